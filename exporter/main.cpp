@@ -1,0 +1,2 @@
+// dornval: the unattended exporter.
+int main() { return 0; }

@@ -1,0 +1,29 @@
+// Date-time values as the suite passes them: days since 30 December 1899,
+// the fraction being the time of day.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct CivilDateTime {
+    int year = 1899, month = 12, day = 30;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+double encodeDate(int year, int month, int day);
+double encodeDateTime(const CivilDateTime& value);
+CivilDateTime decodeDateTime(double value);
+bool isValidDate(int year, int month, int day);
+// The current local date and time.
+double now();
+
+// "yyyy.mm.dd"
+std::string formatYmdDots(double value);
+// "hh:nn" (24-hour)
+std::string formatHourMinute(double value);
+// "yyyy.mm.dd hh:mm:ss" as the exporter's log writes it
+std::string formatLogStamp(double value);
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+// The in-memory ini document (the receipt document). The host fills it, the
+// driver only reads it through the table of operations at its start, so a
+// driver reads a document without linking the library that made it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/counted_text.h"
+
+extern "C" {
+typedef struct DfDokument DfDokument;
+
+typedef struct DfDokumentOps {
+    // Each returns the value of key in section, or the default when absent.
+    // The text result is a new counted text (refcount 1) the caller releases.
+    DfText (*readString)(const DfDokument* doc, const char* section, const char* key,
+                         const char* defaultValue);
+    int32_t (*readInteger)(const DfDokument* doc, const char* section, const char* key,
+                           int32_t defaultValue);
+    // A number written with the process's decimal separator.
+    double (*readFloat)(const DfDokument* doc, const char* section, const char* key,
+                        double defaultValue);
+} DfDokumentOps;
+
+struct DfDokument {
+    const DfDokumentOps* ops;
+};
+}
+
+namespace platform {
+
+// Concrete document. Sections and lines keep the order they were added in.
+class IniDocument : public DfDokument {
+public:
+    struct Section {
+        std::string name;
+        std::vector<std::string> lines;  // "key=value" lines as they stand
+    };
+
+    IniDocument();
+
+    // Adds the sections and lines of a Windows-1250 ini text (CR LF or LF).
+    void load(std::string_view iniText);
+    void set(const std::string& section, const std::string& key, const std::string& value);
+
+    std::string readString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue) const;
+    int32_t readInteger(const std::string& section, const std::string& key,
+                        int32_t defaultValue) const;
+    double readFloat(const std::string& section, const std::string& key,
+                     double defaultValue) const;
+
+    const std::vector<Section>& sections() const { return sections_; }
+    // The document as ini text, lines ended by CR LF.
+    std::string toText() const;
+
+private:
+    std::vector<Section> sections_;
+};
+
+// Typed reads on any document through its table of operations.
+std::string docReadString(const DfDokument* doc, const char* section, const char* key,
+                          const char* defaultValue);
+int32_t docReadInteger(const DfDokument* doc, const char* section, const char* key,
+                       int32_t defaultValue);
+double docReadFloat(const DfDokument* doc, const char* section, const char* key,
+                    double defaultValue);
+
+}  // namespace platform

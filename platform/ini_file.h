@@ -1,0 +1,49 @@
+// Private-profile ini files with the behaviour hand-edited files shared with
+// the Windows suite rely on: case-insensitive names, trimmed values cut at 2047
+// characters, in-place writes, atomic replacement of the file on every write.
+// Texts are Windows-1250 bytes; files are CR LF, LF alone is read the same.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class IniError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class IniFile {
+public:
+    explicit IniFile(std::filesystem::path path);
+
+    const std::filesystem::path& path() const { return path_; }
+    bool exists() const;
+
+    // Reads never throw: a missing file, section or key gives the default.
+    std::string readString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue) const;
+    // Decimal or "0x"/"0X" hexadecimal; anything else gives the default.
+    int32_t readInteger(const std::string& section, const std::string& key,
+                        int32_t defaultValue) const;
+    bool sectionExists(const std::string& section) const;
+    bool valueExists(const std::string& section, const std::string& key) const;
+    std::vector<std::string> sections() const;
+    std::vector<std::string> keys(const std::string& section) const;
+
+    // Writes are on disk when they return; a failure throws IniError and leaves
+    // the old file whole. A missing file is created.
+    void writeString(const std::string& section, const std::string& key, const std::string& value);
+    void writeInteger(const std::string& section, const std::string& key, int32_t value);
+    void eraseKey(const std::string& section, const std::string& key);
+    void eraseSection(const std::string& section);
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include "ui/message_rules.h"
+
+#include <array>
+
+namespace ui {
+namespace {
+
+// Captions are Windows-1250 ("P&onów": 0xF3 is 'ó').
+const std::array<ButtonInfo, 11> kButtons = {{
+    {0, "Tak", "&Tak", mrYes},
+    {1, "Nie", "&Nie", mrNo},
+    {2, "OK", "OK", mrOk},
+    {3, "Anuluj", "&Anuluj", mrCancel},
+    {4, "Przerwij", "&Przerwij", mrAbort},
+    {5, "Ponow", "P&on\xF3w", mrRetry},
+    {6, "Ignoruj", "&Ignoruj", mrIgnore},
+    {7, "Wszystkie", "&Wszystkie", mrAll},
+    {8, "NieDlaWszystkich", "Nie dla wszystkich", mrNoToAll},
+    {9, "TakDlaWszystkich", "Tak dla wszystkich", mrYesToAll},
+    {10, "Pomoc", "Pomoc", mrNone},
+}};
+
+int lowestSet(ButtonMask mask) {
+    for (int i = 0; i < 11; ++i)
+        if (mask & (1u << i)) return i;
+    return -1;
+}
+
+int position(Button b) { return lowestSet(b); }
+
+}  // namespace
+
+const ButtonInfo& buttonAt(int pos) { return kButtons.at(static_cast<size_t>(pos)); }
+
+std::vector<ButtonInfo> buttonsOf(ButtonMask buttons) {
+    std::vector<ButtonInfo> out;
+    for (const auto& b : kButtons)
+        if (buttons & (1u << b.position)) out.push_back(b);
+    return out;
+}
+
+std::string kindCaption(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Warning: return "Ostrze\xBF" "enie";
+        case MessageKind::Error: return "B\xB3\xB9" "d";
+        case MessageKind::Information: return "Informacja";
+        case MessageKind::Confirmation: return "Potwierdzenie";
+        case MessageKind::Custom: break;
+    }
+    return "ledgix";
+}
+
+const char* kindName(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Warning: return "warning";
+        case MessageKind::Error: return "error";
+        case MessageKind::Information: return "information";
+        case MessageKind::Confirmation: return "confirmation";
+        case MessageKind::Custom: break;
+    }
+    return "custom";
+}
+
+int defaultButtonPosition(ButtonMask buttons, ButtonMask defaultButtons) {
+    if (defaultButtons != 0) return lowestSet(defaultButtons);
+    if (buttons & OK) return position(OK);
+    if (buttons & Tak) return position(Tak);
+    return position(Ponow);
+}
+
+int cancelButtonPosition(ButtonMask buttons, ButtonMask cancelButtons) {
+    if (cancelButtons != 0) return lowestSet(cancelButtons);
+    if (buttons & Anuluj) return position(Anuluj);
+    if (buttons & Nie) return position(Nie);
+    return position(OK);
+}
+
+}  // namespace ui

@@ -1,0 +1,74 @@
+// The one way drivers, manager and exporter show messages, dialogs, forms and
+// the wait window. The backend is chosen by LEDGIX_UI (auto, gui, console);
+// LEDGIX_UI_LOG and LEDGIX_UI_ANSWERS serve unattended runs and tests.
+// Texts passed in are Windows-1250; they are shown and logged in UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ui {
+
+enum class MessageKind : uint8_t {
+    Warning = 0,
+    Error = 1,
+    Information = 2,
+    Confirmation = 3,
+    Custom = 4,
+};
+
+// Button masks: bit n is the button at position n (left-to-right order).
+enum Button : uint16_t {
+    Tak = 1u << 0,               // "&Tak", result 6
+    Nie = 1u << 1,               // "&Nie", result 7
+    OK = 1u << 2,                // "OK", result 1
+    Anuluj = 1u << 3,            // "&Anuluj", result 2
+    Przerwij = 1u << 4,          // "&Przerwij", result 3
+    Ponow = 1u << 5,             // "P&onów", result 4
+    Ignoruj = 1u << 6,           // "&Ignoruj", result 5
+    Wszystkie = 1u << 7,         // "&Wszystkie", result 8
+    NieDlaWszystkich = 1u << 8,  // "Nie dla wszystkich", result 9
+    TakDlaWszystkich = 1u << 9,  // "Tak dla wszystkich", result 10
+    Pomoc = 1u << 10,            // "Pomoc", result 0 (does not close)
+};
+using ButtonMask = uint16_t;
+
+// Modal results.
+enum ModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrAll = 8,
+    mrNoToAll = 9,
+    mrYesToAll = 10,
+};
+
+// Each library names itself once (for the log's "module" field).
+void setModuleName(const std::string& name);
+
+// The platform's plain message box (one OK button; result 1).
+int showPlainMessage(const std::string& text, const std::string& caption = "");
+
+int showMessageDialog(const std::string& message, MessageKind kind, ButtonMask buttons,
+                      int helpContext = 0);
+int showMessageDialogEx(const std::string& caption, const std::string& message,
+                        MessageKind kind, ButtonMask buttons, ButtonMask defaultButtons,
+                        ButtonMask cancelButtons, int helpContext = 0);
+
+// Only one wait window per process; see the wait-window rules.
+void showWaitWindow(const std::string& text);
+void setWaitText(const std::string& text);
+void hideWaitWindow();
+bool waitWindowShown();
+std::string waitWindowText();
+
+// Opens a named form modally; returns its modal result. Without a display the
+// form closes at once as cancelled (mrCancel).
+int showForm(const std::string& formName);
+
+}  // namespace ui
