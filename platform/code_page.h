@@ -14,5 +14,8 @@ std::string utf8ToCp1250(std::string_view text);
 std::string cp1250ToMazovia(std::string_view text);
 // The reverse, for tools that show what a printer received.
 std::string mazoviaToCp1250(std::string_view text);
+// Text in any code set iconv knows (a locale's CODESET, "UTF-8", "ISO-8859-2")
+// to Windows-1250; what cannot be converted becomes '?'.
+std::string toCp1250(std::string_view text, const char* fromCodeset);
 
 }  // namespace platform

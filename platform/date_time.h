@@ -12,8 +12,13 @@ struct CivilDateTime {
     int hour = 0, minute = 0, second = 0, millisecond = 0;
 };
 
+// Years 1 to 9999. An invalid date or time throws std::invalid_argument.
+// Before 1899-12-30 the value is negative and its fraction's absolute value
+// is still the time of day (-1.25 is 1899-12-29 06:00).
 double encodeDate(int year, int month, int day);
 double encodeDateTime(const CivilDateTime& value);
+// Rounded to the millisecond. A value outside years 1 to 9999 (or not a
+// number) decodes as 1899-12-30 00:00.
 CivilDateTime decodeDateTime(double value);
 bool isValidDate(int year, int month, int day);
 // The current local date and time.
