@@ -14,3 +14,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
+
+# A Polish locale (decimal comma) for the regional-settings tests.
+if ! locale -a 2>/dev/null | grep -i '^pl_PL\.utf-\?8$' >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  if ! dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed"; then
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq locales
+  fi
+  { $sudo sed -i 's/^# *pl_PL.UTF-8/pl_PL.UTF-8/' /etc/locale.gen && $sudo locale-gen; } ||
+    echo "pl_PL.UTF-8 could not be generated; the tests that need it are skipped"
+fi
