@@ -1,11 +1,10 @@
 #include "platform/ini_document.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <strings.h>
+#include <stdexcept>
 
+#include "platform/ini_integer.h"
 #include "platform/regional_settings.h"
+#include "platform/text_case.h"
 
 namespace platform {
 namespace {
@@ -17,11 +16,29 @@ std::string trim(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
+// Independent of the process's locale, with the Windows-1250 letters.
 bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+    return equalsIgnoreCase(trim(a), trim(b));
 }
 
-const IniDocument& self(const DfDokument* doc) { return *static_cast<const IniDocument*>(doc); }
+// The key of a "key=value" line; empty for comments and other lines.
+std::string keyOf(std::string_view line) {
+    std::string t = trim(line);
+    if (t.empty() || t.front() == ';') return {};
+    size_t eq = t.find('=');
+    return eq == std::string::npos ? std::string() : trim(std::string_view(t).substr(0, eq));
+}
+
+IniDocument::Section* findSection(std::vector<IniDocument::Section>& sections,
+                                  std::string_view name) {
+    for (auto& s : sections)
+        if (sameName(s.name, name)) return &s;
+    return nullptr;
+}
+
+const IniDocument& self(const DfDokument* doc) {
+    return *static_cast<const IniDocument*>(doc);
+}
 
 DfText opsReadString(const DfDokument* doc, const char* section, const char* key,
                      const char* defaultValue) {
@@ -59,9 +76,8 @@ const std::string* findLine(const std::vector<IniDocument::Section>& sections,
     for (const auto& s : sections) {
         if (!sameName(s.name, section)) continue;
         for (const auto& line : s.lines) {
-            size_t eq = line.find('=');
-            if (eq != std::string::npos && sameName(trim(line.substr(0, eq)), trim(key)))
-                return &line;
+            std::string name = keyOf(line);
+            if (!name.empty() && sameName(name, key)) return &line;
         }
     }
     return nullptr;
@@ -69,7 +85,9 @@ const std::string* findLine(const std::vector<IniDocument::Section>& sections,
 
 }  // namespace
 
-IniDocument::IniDocument() { ops = &kOps; }
+IniDocument::IniDocument() {
+    ops = &kOps;
+}
 
 void IniDocument::load(std::string_view iniText) {
     Section* current = nullptr;
@@ -84,9 +102,8 @@ void IniDocument::load(std::string_view iniText) {
         if (line.empty()) continue;
         if (line.front() == '[' && line.back() == ']') {
             std::string name = trim(std::string_view(line).substr(1, line.size() - 2));
-            current = nullptr;
-            for (auto& s : sections_)
-                if (sameName(s.name, name)) current = &s;
+            // A repeated section adds its lines to the first one of that name.
+            current = findSection(sections_, name);
             if (current == nullptr) {
                 sections_.push_back(Section{name, {}});
                 current = &sections_.back();
@@ -94,8 +111,13 @@ void IniDocument::load(std::string_view iniText) {
             continue;
         }
         if (current == nullptr) {
-            sections_.push_back(Section{"", {}});
-            current = &sections_.back();
+            // Lines before any header belong to the nameless section, which
+            // stays first so that the text form keeps them before every header.
+            current = findSection(sections_, "");
+            if (current == nullptr) {
+                sections_.insert(sections_.begin(), Section{"", {}});
+                current = &sections_.front();
+            }
         }
         current->lines.emplace_back(raw);
     }
@@ -103,19 +125,31 @@ void IniDocument::load(std::string_view iniText) {
 
 void IniDocument::set(const std::string& section, const std::string& key,
                       const std::string& value) {
-    for (auto& s : sections_) {
-        if (!sameName(s.name, section)) continue;
-        for (auto& line : s.lines) {
-            size_t eq = line.find('=');
-            if (eq != std::string::npos && sameName(trim(line.substr(0, eq)), key)) {
-                line = key + "=" + value;
-                return;
-            }
+    // Every value must stay one line of the text form that travels to a
+    // remote terminal; a line break would smuggle in keys or sections.
+    if (section.find_first_of("\r\n") != std::string::npos ||
+        key.find_first_of("=\r\n") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos || trim(key).empty() ||
+        trim(key).front() == ';' || trim(key).front() == '[')
+        throw std::invalid_argument("ini document: name or value cannot be stored");
+    std::string entry = trim(key) + "=" + value;
+    Section* s = findSection(sections_, section);
+    if (s == nullptr) {
+        if (trim(section).empty()) {
+            sections_.insert(sections_.begin(), Section{"", {entry}});
+        } else {
+            sections_.push_back(Section{trim(section), {entry}});
         }
-        s.lines.push_back(key + "=" + value);
         return;
     }
-    sections_.push_back(Section{section, {key + "=" + value}});
+    for (auto& line : s->lines) {
+        std::string name = keyOf(line);
+        if (!name.empty() && sameName(name, key)) {
+            line = entry;
+            return;
+        }
+    }
+    s->lines.push_back(entry);
 }
 
 std::string IniDocument::readString(const std::string& section, const std::string& key,
@@ -127,20 +161,8 @@ std::string IniDocument::readString(const std::string& section, const std::strin
 
 int32_t IniDocument::readInteger(const std::string& section, const std::string& key,
                                  int32_t defaultValue) const {
-    std::string text = readString(section, key, "");
-    if (text.empty()) return defaultValue;
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        begin += 2;
-    }
-    errno = 0;
-    long long v = std::strtoll(begin, &end, base);
-    if (end == begin || *end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX)
-        return defaultValue;
-    return static_cast<int32_t>(v);
+    int32_t value = 0;
+    return parseIniInteger(readString(section, key, ""), value) ? value : defaultValue;
 }
 
 double IniDocument::readFloat(const std::string& section, const std::string& key,
@@ -154,7 +176,7 @@ double IniDocument::readFloat(const std::string& section, const std::string& key
 std::string IniDocument::toText() const {
     std::string out;
     for (const auto& s : sections_) {
-        out += "[" + s.name + "]\r\n";
+        if (!s.name.empty()) out += "[" + s.name + "]\r\n";
         for (const auto& line : s.lines) out += line + "\r\n";
     }
     return out;

@@ -1,7 +1,5 @@
 #include "platform/ini_file.h"
 
-#include <strings.h>
-
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -10,6 +8,7 @@
 #include "platform/atomic_file.h"
 #include "platform/code_page.h"
 #include "platform/ini_integer.h"
+#include "platform/text_case.h"
 
 namespace platform {
 namespace {
@@ -24,9 +23,7 @@ std::string_view trim(std::string_view s) {
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    a = trim(a);
-    b = trim(b);
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+    return equalsIgnoreCase(trim(a), trim(b));
 }
 
 // One line of the file. Lines that are neither a section header nor a

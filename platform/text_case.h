@@ -1,0 +1,13 @@
+// Letter case of Windows-1250 text, independent of the process's locale, as
+// the Windows suite compares section and key names.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+char lowerCp1250(char c);
+// Equal apart from letter case (ASCII and the Windows-1250 letters).
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
+}  // namespace platform
