@@ -2,11 +2,13 @@
 
 #include <array>
 
+#include "ui/application_title.h"
+
 namespace ui {
 namespace {
 
 // Captions are Windows-1250 ("P&onów": 0xF3 is 'ó').
-const std::array<ButtonInfo, 11> kButtons = {{
+const std::array<ButtonInfo, kButtonCount> kButtons = {{
     {0, "Tak", "&Tak", mrYes},
     {1, "Nie", "&Nie", mrNo},
     {2, "OK", "OK", mrOk},
@@ -21,16 +23,32 @@ const std::array<ButtonInfo, 11> kButtons = {{
 }};
 
 int lowestSet(ButtonMask mask) {
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < kButtonCount; ++i)
         if (mask & (1u << i)) return i;
     return -1;
 }
 
-int position(Button b) { return lowestSet(b); }
+int position(Button b) {
+    return lowestSet(b);
+}
 
 }  // namespace
 
-const ButtonInfo& buttonAt(int pos) { return kButtons.at(static_cast<size_t>(pos)); }
+std::string displayCaption(const char* caption) {
+    std::string out;
+    for (const char* p = caption; *p != '\0'; ++p) {
+        if (*p == '&') {
+            if (p[1] != '&') continue;  // an accelerator mark
+            ++p;                        // "&&" is a literal '&'
+        }
+        out += *p;
+    }
+    return out;
+}
+
+const ButtonInfo& buttonAt(int pos) {
+    return kButtons.at(static_cast<size_t>(pos));
+}
 
 std::vector<ButtonInfo> buttonsOf(ButtonMask buttons) {
     std::vector<ButtonInfo> out;
@@ -41,27 +59,41 @@ std::vector<ButtonInfo> buttonsOf(ButtonMask buttons) {
 
 std::string kindCaption(MessageKind kind) {
     switch (kind) {
-        case MessageKind::Warning: return "Ostrze\xBF" "enie";
-        case MessageKind::Error: return "B\xB3\xB9" "d";
-        case MessageKind::Information: return "Informacja";
-        case MessageKind::Confirmation: return "Potwierdzenie";
-        case MessageKind::Custom: break;
+        case MessageKind::Warning:
+            return "Ostrze\xBF"
+                   "enie";
+        case MessageKind::Error:
+            return "B\xB3\xB9"
+                   "d";
+        case MessageKind::Information:
+            return "Informacja";
+        case MessageKind::Confirmation:
+            return "Potwierdzenie";
+        case MessageKind::Custom:
+            break;
     }
-    return "ledgix";
+    return applicationTitle();
 }
 
 const char* kindName(MessageKind kind) {
     switch (kind) {
-        case MessageKind::Warning: return "warning";
-        case MessageKind::Error: return "error";
-        case MessageKind::Information: return "information";
-        case MessageKind::Confirmation: return "confirmation";
-        case MessageKind::Custom: break;
+        case MessageKind::Warning:
+            return "warning";
+        case MessageKind::Error:
+            return "error";
+        case MessageKind::Information:
+            return "information";
+        case MessageKind::Confirmation:
+            return "confirmation";
+        case MessageKind::Custom:
+            break;
     }
     return "custom";
 }
 
 int defaultButtonPosition(ButtonMask buttons, ButtonMask defaultButtons) {
+    // Bits above the eleven buttons name no button: a mask of only those is empty.
+    defaultButtons &= kAllButtons;
     if (defaultButtons != 0) return lowestSet(defaultButtons);
     if (buttons & OK) return position(OK);
     if (buttons & Tak) return position(Tak);
@@ -69,6 +101,7 @@ int defaultButtonPosition(ButtonMask buttons, ButtonMask defaultButtons) {
 }
 
 int cancelButtonPosition(ButtonMask buttons, ButtonMask cancelButtons) {
+    cancelButtons &= kAllButtons;
     if (cancelButtons != 0) return lowestSet(cancelButtons);
     if (buttons & Anuluj) return position(Anuluj);
     if (buttons & Nie) return position(Nie);

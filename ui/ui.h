@@ -1,6 +1,8 @@
 // The one way drivers, manager and exporter show messages, dialogs, forms and
 // the wait window. The backend is chosen by LEDGIX_UI (auto, gui, console);
-// LEDGIX_UI_LOG and LEDGIX_UI_ANSWERS serve unattended runs and tests.
+// LEDGIX_UI_LOG and LEDGIX_UI_ANSWERS serve unattended runs and tests
+// (console_backend.h, ui_log.h, scripted_answers.h, unattended_answer.h);
+// LEDGIX_UI_PLUGIN names the windowing plugin (plugin_backend.h).
 // Texts passed in are Windows-1250; they are shown and logged in UTF-8.
 #pragma once
 
@@ -56,12 +58,15 @@ int showPlainMessage(const std::string& text, const std::string& caption = "");
 
 int showMessageDialog(const std::string& message, MessageKind kind, ButtonMask buttons,
                       int helpContext = 0);
-int showMessageDialogEx(const std::string& caption, const std::string& message,
-                        MessageKind kind, ButtonMask buttons, ButtonMask defaultButtons,
-                        ButtonMask cancelButtons, int helpContext = 0);
+int showMessageDialogEx(const std::string& caption, const std::string& message, MessageKind kind,
+                        ButtonMask buttons, ButtonMask defaultButtons, ButtonMask cancelButtons,
+                        int helpContext = 0);
 
-// Only one wait window per process; see the wait-window rules.
+// Only one wait window per library. On an existing window showWaitWindow
+// replaces only the text "Prosze czekac..." (Windows-1250), by a different
+// one; setWaitText always replaces it and does nothing without a window.
 void showWaitWindow(const std::string& text);
+void showWaitWindow(const std::string& text, bool withProgressBar);
 void setWaitText(const std::string& text);
 void hideWaitWindow();
 bool waitWindowShown();

@@ -1,0 +1,29 @@
+// The windowing backend: a plugin (gui_plugin.h) loaded at run time.
+#pragma once
+
+#include "ui/backend.h"
+#include "ui/gui_plugin.h"
+
+namespace ui {
+
+class PluginBackend final : public Backend {
+  public:
+    explicit PluginBackend(const LedgixUiPlugin& plugin) : plugin_(plugin) {}
+    int showDialog(const Dialog& dialog) override;
+    int showForm(const std::string& formName) override;
+    void waitWindowShown(const std::string& text, bool withProgressBar) override;
+    void waitTextChanged(const std::string& text) override;
+    void waitWindowHidden() override;
+
+  private:
+    const LedgixUiPlugin& plugin_;
+};
+
+inline constexpr const char* kPluginVariable = "LEDGIX_UI_PLUGIN";
+
+// The plugin backend, or nullptr when no usable plugin is found. The plugin is
+// LEDGIX_UI_PLUGIN when set, else LEDGIX_UI_PLUGIN_FILE in the directory of the
+// module holding this code. Each path is tried once per library.
+Backend* pluginBackend();
+
+}  // namespace ui

@@ -1,0 +1,27 @@
+// LEDGIX_UI_LOG=<file>: every message, dialog, form and wait-window change
+// appends one JSON line to the file, in any mode:
+//   {"module": "sodrin", "kind": "error", "caption": "B\u0142\u0105d" (as UTF-8),
+//    "text": "...", "buttons": ["OK"], "result": 1}
+//   {"module": "ledgix", "wait": "show"|"text"|"hide", "text": "..."}
+//   {"module": "ledgix", "form": "TfrmOpcje", "result": 2}
+// Texts are UTF-8. Button captions are the displayed ones: accelerator marks
+// '&' removed ("Tak", "Pon\u00f3w"). The file is opened O_APPEND for each line
+// and the line goes out in one write(), so lines of several libraries and
+// processes never interleave. A log that cannot be written never fails the
+// call; one note goes to standard error.
+#pragma once
+
+#include <string>
+
+#include "ui/dialog.h"
+
+namespace ui {
+
+inline constexpr const char* kLogVariable = "LEDGIX_UI_LOG";
+
+void logDialog(const Dialog& dialog, int result);
+// action: "show", "text" or "hide"; text in Windows-1250.
+void logWait(const char* action, const std::string& text);
+void logForm(const std::string& formName, int result);
+
+}  // namespace ui
