@@ -43,7 +43,9 @@ typedef struct LedgixUiPlugin {
     int (*showDialog)(const LedgixUiDialog* dialog);
     /* Modal; returns the modal result. */
     int (*showForm)(const char* module, const char* formName);
-    /* The one wait window of the process: created, text replaced, closed. */
+    /* The wait window: created, text replaced, closed. Each library keeps its
+       own wait-window state, so a show may arrive while another library's
+       window is up: the plugin then shows the newer text in its one window. */
     void (*showWaitWindow)(const char* text, int withProgressBar);
     void (*setWaitText)(const char* text);
     void (*hideWaitWindow)(void);
