@@ -26,6 +26,9 @@ struct SerialPort::ReceiveState {
     ReceiveHandler handler;
     std::atomic<bool> stop{false};
     std::atomic<bool> connected{true};
+    // Held by open() until the thread object is stored, so that a handler
+    // that closes the port finds it complete.
+    std::mutex startGate;
 };
 
 namespace {
@@ -207,6 +210,7 @@ void SerialPort::open() {
         throw;
     }
     try {
+        std::lock_guard gate(state->startGate);
         receiver_ = std::thread(&SerialPort::receiveLoop, state);
     } catch (const std::system_error& error) {
         releaseHandles();
@@ -304,6 +308,7 @@ void SerialPort::purge(bool input, bool output) {
 }
 
 void SerialPort::receiveLoop(std::shared_ptr<ReceiveState> state) {
+    { std::lock_guard gate(state->startGate); }
     std::array<char, 4096> buffer;
     while (!state->stop) {
         pollfd watched[2] = {{state->fd, POLLIN, 0}, {state->wakeRead, POLLIN, 0}};

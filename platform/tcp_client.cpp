@@ -211,8 +211,8 @@ std::optional<std::string> TcpClient::readLine(std::size_t maxLength,
             return line;
         }
         // Without LF yet: maxLength characters and a CR may still make a line.
-        if (pending_.size() > maxLength + 1 ||
-            (pending_.size() == maxLength + 1 && pending_.back() != '\r')) {
+        if (pending_.size() > maxLength &&
+            (pending_.size() - maxLength > 1 || pending_.back() != '\r')) {
             throw tooLong();
         }
         if (waitFor(fd_, POLLIN, deadline, unlimited) == Wait::TimedOut) return std::nullopt;
