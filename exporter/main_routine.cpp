@@ -1,0 +1,84 @@
+#include "exporter/main_routine.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "exporter/texts.h"
+#include "ui/ui.h"
+
+namespace dornval {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path executableDirectory() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::current_path(ec);
+    return exe.parent_path();
+}
+
+const char* environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+}  // namespace
+
+int runDornval(const std::vector<std::string>& arguments, const ProgramContext& context) {
+    ui::setModuleName("dornval");
+    std::ostream& out = *context.out;
+    out << "Automatyczny eksport zostal uruchomiony.\n"
+        << "Prosze czekac...\n"
+        << std::flush;
+    if (!arguments.empty()) {
+        Exporter exporter(context);
+        try {
+            exporter.run(arguments);
+        } catch (const std::exception& e) {
+            exporter.handleUnhandled(e.what());
+        } catch (...) {
+            exporter.handleUnhandled(
+                "Nieznany b\xB3\xB9"
+                "d");
+        }
+    }
+    out << "Automatyczny eksport został zakonczony.\n"
+        << "Mozna zakonczyc dzialanie aplikacji.\n"
+        << std::flush;
+    return 0;
+}
+
+ProgramContext processContext(const std::vector<std::string>& arguments, std::ostream& out,
+                              std::ostream& err) {
+    ProgramContext context;
+    context.programDirectory = executableDirectory();
+    context.pluginDirectory = context.programDirectory;
+    if (const char* dir = environment("DORNVAL_PLUGIN_DIR")) context.pluginDirectory = dir;
+    const std::string option = "--plugin-dir=";
+    for (const std::string& argument : arguments)
+        if (argument.compare(0, option.size(), option) == 0)
+            context.pluginDirectory = argument.substr(option.size());
+    std::error_code ec;
+    fs::path absolute = fs::absolute(context.pluginDirectory, ec);
+    if (!ec) context.pluginDirectory = absolute;
+    context.out = &out;
+    context.err = &err;
+    if (const char* ca = environment("DORNVAL_SMTP_CA_FILE")) context.smtp.caFile = ca;
+    if (const char* plain = environment("DORNVAL_SMTP_PLAIN_LOGIN"))
+        context.smtp.allowPlainLogin = std::string(plain) == "1";
+    if (const char* timeout = environment("DORNVAL_SMTP_TIMEOUT")) {
+        long seconds = 0;
+        auto [ptr, code] = std::from_chars(timeout, timeout + std::strlen(timeout), seconds);
+        if (code == std::errc() && *ptr == '\0' && seconds > 0) {
+            context.smtp.connectTimeoutSeconds = seconds;
+            context.smtp.responseTimeoutSeconds = seconds;
+        }
+    }
+    return context;
+}
+
+}  // namespace dornval
