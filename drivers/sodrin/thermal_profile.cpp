@@ -1,0 +1,41 @@
+#include "drivers/sodrin/thermal_profile.h"
+
+#include "driver/cp1250_literal.h"
+
+namespace sodrin {
+
+using namespace driver;
+
+const PrinterProfile& thermalProfile() {
+    static const PrinterProfile profile{
+        .libraryFile = "sodrin.dll",
+        .sectionName = "POSNET THERMAL",
+        .printerName = "POSNET THERMAL",
+        .defaultPort = 2,
+        .defaultMaker = "POSNET",
+        .defaultModel = "THERMAL",
+        .errors = {errorTable(), driverErrorTable(), {}},
+        .framesConvertTexts = true,
+        .logsLabelledCommands = true,
+        .numberSlashesToBackslashes = true,
+        .startSendsItemCount = false,
+        .closingFixedParameters = "0;0;1;0;0;",
+        .closingSendsChange = false,
+        .closingShortensNumber = false,
+        .depositUnitAmounts = true,
+        .paperWarning =
+            "W drukarce zabrakło papieru.\r\nJeśli paragon nie został wydrukowany w całości to "
+            "zostanie\r\ndokończony na następnej rolce papieru.\r\nProszę założyć nową rolkę "
+            "papieru w drukarce."_cp1250,
+        .periodicReportsWait = false,
+        .rateGUnknown = false,
+        .drawerFrameChecked = false,
+        .hasCustomerDisplay = true,
+        .hasStatusByteMessage = true,
+        .dailyReportsOpenWithSend = false,
+        .unloadClosesPort = true,
+    };
+    return profile;
+}
+
+}  // namespace sodrin
