@@ -1,0 +1,180 @@
+// Till operations: daily and periodic reports, cash in and out, cashier login
+// and logout, VAT rates and the error-handling mode.
+#include "driver/till_operations.h"
+
+#include <chrono>
+
+#include "driver/cp1250_literal.h"
+#include "driver/driver_object.h"
+#include "driver/frame_codec.h"
+#include "driver/number_format.h"
+#include "driver/receipt_printer.h"
+#include "platform/date_time.h"
+#include "ui/ui.h"
+
+namespace driver {
+namespace {
+
+std::string cashierPayload(const char* command, std::string_view name, std::string_view till) {
+    std::string payload = command;
+    payload += fixedField(textField(name, name.size()), 32) + ctrl::CR;
+    payload += fixedField(textField(till, till.size()), 8) + ctrl::CR;
+    return payload;
+}
+
+std::string datePart(double day) {
+    platform::CivilDateTime d = platform::decodeDateTime(day);
+    return std::to_string(twoDigitYear(d.year)) + ";" + std::to_string(d.month) + ";" +
+           std::to_string(d.day);
+}
+
+}  // namespace
+
+std::string periodicReportByDatesPayload(double firstDay, double lastDay, int32_t kind) {
+    return datePart(firstDay) + ";" + datePart(lastDay) + ";" + std::to_string(kind) + "#o";
+}
+
+std::string periodicReportByNumbersPayload(int32_t from, int32_t to, int32_t kind) {
+    return std::to_string(kind) + "#o" + std::to_string(from) + "/" + std::to_string(to) + "/";
+}
+
+std::string cashOutPayload(double amount) {
+    return "0#d" + formatGeneralAmount(amount) + "/";
+}
+std::string cashInPayload(double amount) {
+    return "0#i" + formatGeneralAmount(amount) + "/";
+}
+
+std::string cashierLoginPayload(std::string_view name, std::string_view till) {
+    return cashierPayload("0#p", name, till);
+}
+
+std::string cashierLogoutPayload(std::string_view name, std::string_view till) {
+    return cashierPayload("0#q", name, till);
+}
+
+std::string vatRatesPayload(const double rates[6]) {
+    std::string payload = "7$p";
+    for (int i = 0; i < 6; ++i) payload += (rates[i] < 0 ? "101" : formatRate(rates[i])) + "/";
+    return payload + "100/";
+}
+
+std::string errorModePayload(int32_t mode) {
+    return std::to_string(mode) + "#e";
+}
+
+int32_t TDfThermal::sendOnlyCommand(std::string_view tag, std::string_view payload) {
+    std::string command = frame(payload);
+    logCommand(tag, command);
+    return sendCommand(command);
+}
+
+int32_t TDfThermal::DailyReport() {
+    std::string command = frame("0#r");
+    logCommand("RaportDobowy", command);
+    ui::showPlainMessage(
+        "Drukowanie Raportu dobowego należy potwierdzić z klawiatury drukarki."_cp1250);
+    return sendCommand(command);
+}
+
+namespace {
+
+// Before a periodic report: the port, the printer's readiness, the error mode.
+int32_t prepareReport(TDfThermal& driver) {
+    if (!driver.portReady()) {
+        ui::showPlainMessage("Port jest zamknięty"_cp1250);
+        return code::kPortNotOpen;
+    }
+    int32_t ready = driver.CheckReady();
+    if (ready != code::kOk) {
+        ui::showPlainMessage(driver.ErrorText(ready));
+        return ready;
+    }
+    driver.SetErrorMode();
+    return code::kOk;
+}
+
+// Where the model waits for the report: the printer's answer, behind the wait
+// window, with twenty times the receive time-out.
+int32_t awaitReport(TDfThermal& driver) {
+    if (!driver.profile().periodicReportsWait) return code::kOk;
+    const int32_t receive = driver.Settings.ReceiveTimeout;
+    const int32_t send = driver.Settings.SendTimeout;
+    ui::showWaitWindow("Proszę czekać.\rTrwa wydruk raportu na drukarce fiskalnej"_cp1250);
+    driver.Settings.ReceiveTimeout = receive * 20;
+    driver.Settings.SendTimeout = driver.Settings.ReceiveTimeout * 20;
+    int32_t result = code::kOk;
+    try {
+        result = driver.CommandResult();
+    } catch (...) {
+        driver.Settings.ReceiveTimeout = receive;
+        driver.Settings.SendTimeout = send;
+        ui::hideWaitWindow();
+        throw;
+    }
+    driver.Settings.ReceiveTimeout = receive;
+    driver.Settings.SendTimeout = send;
+    ui::hideWaitWindow();
+    if (result != code::kOk) ui::showPlainMessage(driver.ErrorText(result));
+    return result;
+}
+
+}  // namespace
+
+int32_t TDfThermal::PeriodicReportByDates(double firstDay, double lastDay, int32_t kind) {
+    int32_t result = prepareReport(*this);
+    if (result != code::kOk) return result;
+    result = sendOnlyCommand("RaportOkresowyWgDat",
+                             periodicReportByDatesPayload(firstDay, lastDay, kind));
+    return result != code::kOk ? result : awaitReport(*this);
+}
+
+int32_t TDfThermal::PeriodicReportByNumbers(int32_t from, int32_t to, int32_t kind) {
+    int32_t result = prepareReport(*this);
+    if (result != code::kOk) return result;
+    result =
+        sendOnlyCommand("RaportOkresowyWgNumerow", periodicReportByNumbersPayload(from, to, kind));
+    return result != code::kOk ? result : awaitReport(*this);
+}
+
+int32_t TDfThermal::CashOut(double amount) {
+    return sendOnlyCommand("WyplataZKasy", cashOutPayload(amount));
+}
+
+int32_t TDfThermal::CashIn(double amount) {
+    return sendOnlyCommand("WplataDoKasy", cashInPayload(amount));
+}
+
+int32_t TDfThermal::CashierLogin(std::string_view name, std::string_view till) {
+    if (trimmed(name).empty() || trimmed(till).empty()) {
+        ui::showPlainMessage("Nieprawidłowe dane."_cp1250);
+        return 4;
+    }
+    return sendOnlyCommand("LogowanieKasjera", cashierLoginPayload(name, till));
+}
+
+int32_t TDfThermal::CashierLogout(std::string_view name, std::string_view till) {
+    if (trimmed(name).empty() || trimmed(till).empty()) {
+        ui::showPlainMessage("Nieprawidłowe dane."_cp1250);
+        return 4;
+    }
+    return sendOnlyCommand("WylogowanieKasjera", cashierLogoutPayload(name, till));
+}
+
+int32_t TDfThermal::SendVatRates(const double rates[6]) {
+    if (!portReady()) {
+        ui::showPlainMessage("Port jest zamknięty"_cp1250);
+        return code::kPortNotOpen;
+    }
+    ui::showPlainMessage(
+        "Zapisanie nowych stawek VAT należy potwierdzić z klawiatury drukarki."_cp1250);
+    int32_t result = sendOnlyCommand("WyslijStawkiVAT", vatRatesPayload(rates));
+    return result != code::kOk ? result : CommandResult();
+}
+
+int32_t TDfThermal::SetErrorMode() {
+    int32_t result = sendOnlyCommand("UstawKontroleBledow", errorModePayload(Settings.ErrorMode));
+    return result != code::kOk ? result : CommandResult();
+}
+
+}  // namespace driver
