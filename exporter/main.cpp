@@ -12,7 +12,8 @@
 int main(int argc, char** argv) {
     // Nobody answers a window under a scheduler: messages go to standard error
     // unless the user asks for windows explicitly.
-    setenv("LEDGIX_UI", "console", 0);
+    const char* ui = std::getenv("LEDGIX_UI");
+    if (ui == nullptr || *ui == '\0') setenv("LEDGIX_UI", "console", 1);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     std::vector<std::string> arguments(argv + 1, argv + argc);
     dornval::ProgramContext context = dornval::processContext(arguments, std::cout, std::cerr);

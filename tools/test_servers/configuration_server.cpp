@@ -86,7 +86,10 @@ class TestConfigurationServer final : public plugin::ConfigurationServer {
     plugin::Status registerServer(const plugin::ClassId& classId, plugin::Server* server,
                                   int32_t& cookie) override {
         auto status = recorder_.call("RegisterServer", nameOf(classId));
-        if (status.ok) registry_[classKey(classId)] = server;
+        bool forget = false;
+        for (const std::string& name : splitList(scriptValue("", "NieZapamietuj", ""), ','))
+            forget = forget || name == nameOf(classId);
+        if (status.ok && !forget) registry_[classKey(classId)] = server;
         cookie = static_cast<int32_t>(registry_.size());
         return status;
     }

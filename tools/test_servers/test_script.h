@@ -9,6 +9,7 @@
 // that database. Keys (all optional):
 //
 //   NieTworz=Vostrel,Quillet2   ; these libraries fail to create their object ([*] only)
+//   NieZapamietuj=Quillet       ; the configuration server forgets these registrations
 //   Blad.<Lib>.<Operation>=text ; that operation fails with that text, e.g.
 //                               ; Blad.Selvane.SetApplication=..., Blad.Vostrel.Finish=...
 //   Logowanie=1                 ; Login's answer (0 = refused)

@@ -1,0 +1,136 @@
+// The dornval program itself, started as a scheduler starts it.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "test_support.h"
+
+namespace dornval::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Program : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // The program works next to itself: a copy in a folder of its own.
+        fs::copy_file(fs::path(LEDGIX_BIN_DIR) / "dornval", program());
+    }
+    fs::path program() const { return dir_ / "dornval"; }
+    std::string work(const std::string& name) const { return (dir_ / name).string() + "/"; }
+    std::map<std::string, std::string> environment() const {
+        return {{"DORNVAL_PLUGIN_DIR", LEDGIX_BIN_DIR},
+                {"DORNVAL_TEST_SCRIPT", (dir_ / "script.ini").string()},
+                {"DORNVAL_TEST_TRACE", ""},
+                {"LEDGIX_UI", ""},
+                {"DISPLAY", ""},
+                {"WAYLAND_DISPLAY", ""}};
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(Program, WithoutArgumentsOnlyPrints) {
+    ProcessResult result = runProcess(program(), {}, environment());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out,
+              "Automatyczny eksport zostal uruchomiony.\nProsze czekac...\n"
+              "Automatyczny eksport został zakonczony.\nMozna zakonczyc dzialanie aplikacji.\n");
+    EXPECT_FALSE(fs::exists(dir_ / "serwery.ini"));
+    EXPECT_FALSE(fs::exists(dir_ / "Eksport_Marvento_Auto.log"));
+}
+
+TEST_F(Program, UnattendedMessageBoxGoesToStandardError) {
+    writeFile(
+        dir_ / "serwery.ini",
+        crlf({"[Konfiguracja]", "SerwerPocztowy=127.0.0.1:1", "AdresPocztowyOdbiorcy=a@b.pl",
+              "AdresPocztowyNadawcy=c@d.pl", "[s]", "Serwer=srv", "Baza=db",
+              "KatalogRoboczy=" + work("w"), "OstatniEksport=2024.01.01", "SynchronizacjaQVX=1"}));
+    writeFile(dir_ / "script.ini", crlf({"[*]", "NieTworz=Selvane"}));
+    ProcessResult result = runProcess(program(), {"/QVX"}, environment(), 60);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.err.find("Wystąpił błąd podczas inicjalizacji biblioteki Selvane.dll."),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.out.find("BLAD: Klasa nie jest zarejestrowana\n"), std::string::npos);
+}
+
+TEST_F(Program, TwoServersExportAndReportWithMail) {
+    SmtpTestServer smtp("127.0.9.1", {.user = "sklep", .password = "Poczta#1", .tls = true});
+    std::vector<std::string> ini = {"[Konfiguracja]",
+                                    "SerwerPocztowy=" + smtp.address(),
+                                    "AdresPocztowyOdbiorcy=centrala@example.pl",
+                                    "AdresPocztowyNadawcy=sklep@example.pl",
+                                    "Uwierzytelnianie=1",
+                                    "Uzytkownik=sklep",
+                                    "Haslo=Poczta#1"};
+    for (const char* n : {"1", "2"}) {
+        std::string name = std::string("sklep") + n;
+        Lines section = {"[" + name + "]",
+                         "Serwer=srv" + std::string(n),
+                         "Baza=db" + std::string(n),
+                         "OstatniEksport=2024.04.09",
+                         "KatalogRoboczy=" + work(name),
+                         "EksportDoMarvento=1",
+                         "RaportDzienny=1",
+                         "ZamknietyMiesiac=2024.04"};
+        ini.insert(ini.end(), section.begin(), section.end());
+    }
+    writeFile(dir_ / "serwery.ini", crlf(ini));
+    writeFile(dir_ / "script.ini",
+              crlf({"[*]", "Rok=2024", "Miesiac=4", "IdentyfikatorWlasciciela=ID", "[db1]",
+                    "Eksport1.Pliki=e1.txt", "RaportTekst=raport 1", "[db2]",
+                    "Eksport1.Pliki=e2a.txt,e2b.txt", "RaportTekst=raport 2"}));
+    auto env = environment();
+    env["DORNVAL_SMTP_CA_FILE"] = smtp.caFile().string();
+    ProcessResult result = runProcess(program(), {"/EK", "/RD"}, env);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    // Four blocks in order: server 1 export and report, server 2 export and report.
+    const std::regex stamp(R"(^\d{4}\.\d{2}\.\d{2} \d{2}:\d{2}:\d{2}  )");
+    Lines log;
+    for (const std::string& line : readLines(dir_ / "Eksport_Marvento_Auto.log"))
+        log.push_back(std::regex_replace(line, stamp, "@ "));
+    const std::string indent(21, ' ');
+    Lines expected;
+    for (const char* n : {"1", "2"}) {
+        std::string head = std::string("[srv") + n + "].[db" + n + "]";
+        Lines blocks = {"@ " + head + cp(" Eksport do Marvento: dane bieżące"),
+                        indent + "Eksportowano: tak",
+                        indent + cp("Były pliki:   tak"),
+                        indent + cp("Wysłano:      tak"),
+                        "@ " + head + " Raport dzienny: ",
+                        indent + "Stworzono raport:       tak",
+                        indent + cp("Raport dzienny wysłany: tak")};
+        expected.insert(expected.end(), blocks.begin(), blocks.end());
+    }
+    EXPECT_EQ(log, expected) << result.err;
+    EXPECT_EQ(result.out,
+              "Automatyczny eksport zostal uruchomiony.\nProsze czekac...\n"
+              "[srv1].[db1] Eksport do Marvento: dane biezace... OK\nOK\n"
+              "[srv2].[db2] Eksport do Marvento: dane biezace... OK\nOK\n"
+              "Automatyczny eksport został zakonczony.\nMozna zakonczyc dzialanie aplikacji.\n");
+
+    auto mails = smtp.mails();
+    ASSERT_EQ(mails.size(), 4u);
+    EXPECT_EQ(mails[0].subject, "Dornval->Marvento ID [srv1].[db1]");
+    EXPECT_EQ(mails[1].subject, "Dornval->Raport dzienny ID [srv1].[db1]");
+    EXPECT_EQ(mails[2].subject, "Dornval->Marvento ID [srv2].[db2]");
+    EXPECT_EQ(mails[3].subject, "Dornval->Raport dzienny ID [srv2].[db2]");
+    auto names = [](const ReceivedMail& m) {
+        Lines n;
+        for (const auto& [name, content] : m.attachments) n.push_back(name);
+        return n;
+    };
+    EXPECT_EQ(names(mails[0]), Lines{"e1.txt"});
+    EXPECT_EQ(names(mails[2]), (Lines{"e2a.txt", "e2b.txt"}));
+    EXPECT_EQ(mails[1].attachments.at("RaportDzienny.txt"), "raport 1");
+    EXPECT_EQ(mails[3].attachments.at("RaportDzienny.txt"), "raport 2");
+    for (const ReceivedMail& m : mails) {
+        EXPECT_TRUE(m.tls);
+        EXPECT_EQ(m.login, "sklep");
+    }
+}
+
+}  // namespace
+}  // namespace dornval::test
