@@ -2,7 +2,7 @@
 # Installs the Debian packages the suite builds and tests with (only what is missing).
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libcurl4-openssl-dev python3 python3-aiosmtpd binutils)
+          libcurl4-openssl-dev python3 python3-aiosmtpd python3-cryptography binutils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
