@@ -1,0 +1,220 @@
+#include "manager/config_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <system_error>
+
+#include "manager/file_replace.h"
+#include "platform/ini_file.h"
+#include "ui/ui.h"
+
+namespace ledgix {
+
+const char* const kActivePrinterSection = "Aktywna drukarka";
+
+namespace {
+
+const char* const kPrinterKeys[] = {
+    "Nr portu",
+    "Szybkosc transmisji",
+    "Time out wysylania",
+    "Time out odbierania",
+    "Tryb obslugi bledow",
+    "Nazwa",
+    "Producent",
+    "Model",
+    "Pelna sciezka",
+    "Plik sterownika",
+};
+const char* const kActiveKeys[] = {"Producent", "Model", "Nazwa", "Plik sterownika",
+                                   "Pelna sciezka"};
+
+const char* const kReadOnlyText =
+    "ledgix.dll: Nie mo\xBFna zmodyfikowa\xE6 pliku konfiguracyjnego ledgix.ini\r\nSprawd\x9F czy "
+    "plik nie posiada atrybytu \"tylko do odczytu\"";
+const char* const kNotLoadedText =
+    "Nie za\xB3"
+    "adowany sterownik drukarki fiskalnej.\r\nNie mo\xBFna wystawia\xE6 dokument\xF3w "
+    "fiskalnych.";
+
+// A person may press "Retry" as often as they like; an unattended answerer
+// that always retries must not keep the host in this loop for ever.
+constexpr int kMaxWritableRounds = 100;
+
+bool createEmpty(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
+bool ConfigFile::ensureExists() const {
+    std::error_code error;
+    if (std::filesystem::exists(path_, error)) return true;
+    return createEmpty(path_);
+}
+
+int32_t ConfigFile::readPrinterConfig(bool fromActive, const std::string& name) {
+    try {
+        ensureExists();
+        platform::IniFile ini(path_);
+        bool configured = true;
+        std::string savedName = active.PrinterName;
+        if (fromActive) {
+            active.PrinterMaker = ini.readString(kActivePrinterSection, "Producent", "");
+            active.PrinterModel = ini.readString(kActivePrinterSection, "Model", "");
+            active.PrinterName = ini.readString(kActivePrinterSection, "Nazwa", "");
+            active.DriverFile = ini.readString(kActivePrinterSection, "Plik sterownika", "");
+            active.DriverPath = ini.readString(kActivePrinterSection, "Pelna sciezka", "");
+            configured = !active.PrinterMaker.empty() && !active.PrinterModel.empty() &&
+                         !active.PrinterName.empty() && !active.DriverFile.empty() &&
+                         !active.DriverPath.empty();
+        } else {
+            active.PrinterName = name;
+        }
+        if (configured) {
+            const std::string& s = active.PrinterName;
+            settings.PortNumber = static_cast<uint8_t>(ini.readInteger(s, "Nr portu", -1));
+            settings.BaudRate = ini.readInteger(s, "Szybkosc transmisji", -1);
+            settings.SendTimeout = ini.readInteger(s, "Time out wysylania", 4);
+            settings.ReceiveTimeout = ini.readInteger(s, "Time out odbierania", 4);
+            settings.ErrorMode = ini.readInteger(s, "Tryb obslugi bledow", 1);
+            settings.PrinterName = ini.readString(s, "Nazwa", "");
+            settings.PrinterMaker = ini.readString(s, "Producent", "");
+            settings.PrinterModel = ini.readString(s, "Model", "");
+            settings.DriverPath = ini.readString(s, "Pelna sciezka", "");
+            settings.DriverFile = ini.readString(s, "Plik sterownika", "");
+        }
+        if (!fromActive) active.PrinterName = savedName;
+        return configured ? 0 : 112;
+    } catch (...) {
+        return 112;
+    }
+}
+
+bool ConfigFile::writeActivePrinter() {
+    try {
+        ensureExists();
+        platform::IniFile ini(path_);
+        ini.writeString(kActivePrinterSection, "Producent", active.PrinterMaker);
+        ini.writeString(kActivePrinterSection, "Model", active.PrinterModel);
+        ini.writeString(kActivePrinterSection, "Nazwa", active.PrinterName);
+        ini.writeString(kActivePrinterSection, "Plik sterownika", active.DriverFile);
+        ini.writeString(kActivePrinterSection, "Pelna sciezka", active.DriverPath);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ConfigFile::writePrinterConfig(const TParametry& values) {
+    try {
+        ensureExists();
+        platform::IniFile ini(path_);
+        const std::string& s = active.PrinterName;
+        ini.writeInteger(s, "Nr portu", values.PortNumber);
+        ini.writeInteger(s, "Szybkosc transmisji", values.BaudRate);
+        ini.writeInteger(s, "Time out wysylania", values.SendTimeout);
+        ini.writeInteger(s, "Time out odbierania", values.ReceiveTimeout);
+        ini.writeInteger(s, "Tryb obslugi bledow", values.ErrorMode);
+        ini.writeString(s, "Nazwa", values.PrinterName);
+        ini.writeString(s, "Producent", values.PrinterMaker);
+        ini.writeString(s, "Model", values.PrinterModel);
+        ini.writeString(s, "Pelna sciezka", values.DriverPath);
+        ini.writeString(s, "Plik sterownika", values.DriverFile);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ConfigFile::erasePrinterConfig(const std::string& section) {
+    try {
+        ensureExists();
+        platform::IniFile ini(path_);
+        for (const char* key : kPrinterKeys) ini.eraseKey(section, key);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ConfigFile::eraseActivePrinter() {
+    try {
+        ensureExists();
+        platform::IniFile ini(path_);
+        for (const char* key : kActiveKeys) ini.eraseKey(kActivePrinterSection, key);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void ConfigFile::deleteConfigFile() {
+    std::error_code error;
+    if (std::filesystem::exists(path_, error) && !std::filesystem::remove(path_, error))
+        throw std::runtime_error("Nie mo\xBFna usun\xB9\xE6 pliku ledgix.ini!");
+    settings = TParametry{};
+    active = TAktywnaDrukarka{};
+}
+
+std::string ConfigFile::readPortPrinter(const std::string& port) {
+    try {
+        ensureExists();
+        return platform::IniFile(path_).readString(port, "Nazwa", "");
+    } catch (...) {
+        return "";
+    }
+}
+
+bool ConfigFile::writePortPrinter(const std::string& port, const std::string& name) {
+    try {
+        ensureExists();
+        platform::IniFile(path_).writeString(port, "Nazwa", name);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ConfigFile::erasePortPrinters(const std::vector<std::string>& ports) {
+    try {
+        ensureExists();
+        platform::IniFile ini(path_);
+        for (const auto& port : ports) ini.eraseKey(port, "Nazwa");
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool checkWritable(const std::filesystem::path& path, const AskFn& askFn) {
+    AskFn ask = askFn ? askFn : [](const std::string& message, int kind, uint16_t buttons) {
+        return ui::showMessageDialog(message, static_cast<ui::MessageKind>(kind), buttons);
+    };
+    auto giveUp = [&] {
+        ask(kNotLoadedText, static_cast<int>(ui::MessageKind::Warning), ui::OK);
+        return true;
+    };
+    for (int round = 0; round < kMaxWritableRounds; ++round) {
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) {
+            // A file that cannot even be created (its directory is missing)
+            // cannot be made writable by retrying.
+            if (!createEmpty(path)) return giveUp();
+            continue;
+        }
+        if (!isReadOnlyFile(path)) return false;
+        int answer = ask(kReadOnlyText, static_cast<int>(ui::MessageKind::Error),
+                         ui::Przerwij | ui::Ponow | ui::Ignoruj);
+        if (answer == ui::mrAbort) return giveUp();
+        if (answer == ui::mrIgnore) return true;
+    }
+    return giveUp();
+}
+
+}  // namespace ledgix

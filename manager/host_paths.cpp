@@ -1,0 +1,27 @@
+#include "manager/host_paths.h"
+
+#include <system_error>
+
+namespace ledgix {
+
+std::string hostProgramDirectory() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "./";
+    return withTrailingSeparator(exe.parent_path().string());
+}
+
+std::string hostDriverDirectory() {
+    return hostProgramDirectory() + "drukfisk/";
+}
+
+std::filesystem::path hostConfigFile() {
+    return hostDriverDirectory() + "ledgix.ini";
+}
+
+std::string withTrailingSeparator(std::string directory) {
+    if (directory.empty() || directory.back() != '/') directory += '/';
+    return directory;
+}
+
+}  // namespace ledgix

@@ -1,0 +1,198 @@
+#include "manager/remote_link.h"
+
+#include <algorithm>
+
+#include "manager/remote_protocol.h"
+
+namespace ledgix::remote {
+namespace {
+
+// How long one read waits before the thread looks for a stop or for a
+// request to write; a reply wakes the read at once, whatever the slice.
+constexpr std::chrono::milliseconds kReadSlice{50};
+
+const char* const kRefused =
+    "Po\xB3\xB9"
+    "czenie odrzucone";
+
+}  // namespace
+
+RemoteLink::RemoteLink(Options options, KeepWaiting keepWaiting)
+    : options_(std::move(options)), keepWaiting_(std::move(keepWaiting)) {}
+
+RemoteLink::~RemoteLink() {
+    stop();
+}
+
+void RemoteLink::start() {
+    std::lock_guard lock(mutex_);
+    if (started_) return;
+    started_ = true;
+    thread_ = std::thread([this] { run(); });
+}
+
+void RemoteLink::requestStop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopRequested_ = true;
+        changed_.notify_all();
+    }
+    // Wakes a connect or read in progress at once.
+    client_.interrupt();
+}
+
+void RemoteLink::stop() {
+    requestStop();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+bool RemoteLink::ended() const {
+    std::lock_guard lock(mutex_);
+    return ended_;
+}
+
+std::string RemoteLink::status() const {
+    std::lock_guard lock(mutex_);
+    return status_;
+}
+
+size_t RemoteLink::repliesOutstanding() const {
+    std::lock_guard lock(mutex_);
+    return written_.size();
+}
+
+void RemoteLink::setStatus(std::string text) {
+    std::lock_guard lock(mutex_);
+    status_ = std::move(text);
+}
+
+bool RemoteLink::connect() {
+    try {
+        client_.connect(options_.host, options_.port, options_.connectTimeout);
+        return true;
+    } catch (const std::exception&) {
+        client_.close();
+        setStatus(kRefused);
+        return false;
+    }
+}
+
+// Under mutex_.
+void RemoteLink::failWaitingCall(uint64_t id) {
+    if (id != 0 && id == waitingId_) {
+        failed_ = true;
+        changed_.notify_all();
+    }
+}
+
+void RemoteLink::endLink(std::string reason) {
+    client_.close();
+    std::lock_guard lock(mutex_);
+    status_ = std::move(reason);
+    ended_ = true;
+    unsent_.clear();
+    written_.clear();
+    failWaitingCall(waitingId_);
+    changed_.notify_all();
+}
+
+void RemoteLink::run() {
+    connect();
+    std::unique_lock lock(mutex_);
+    while (!stopRequested_) {
+        if (!unsent_.empty()) {
+            Request request = std::move(unsent_.front());
+            unsent_.pop_front();
+            lock.unlock();
+            if (!client_.isConnected() && !connect()) {
+                lock.lock();
+                failWaitingCall(request.id);
+                continue;
+            }
+            setStatus(
+                "Wysy\xB3"
+                "anie: " +
+                request.line);
+            try {
+                client_.writeLine(request.line + "\r");
+            } catch (const std::exception& e) {
+                lock.lock();
+                if (stopRequested_) break;
+                lock.unlock();
+                endLink(e.what());
+                return;
+            }
+            lock.lock();
+            written_.push_back(request.id);
+            continue;
+        }
+        if (!written_.empty()) {
+            lock.unlock();
+            std::optional<std::string> line;
+            try {
+                line = client_.readLine(options_.maxReplyLength, kReadSlice);
+            } catch (const std::exception& e) {
+                lock.lock();
+                if (stopRequested_) break;
+                lock.unlock();
+                // The terminal closed the connection, or sent a line too long.
+                endLink(e.what());
+                return;
+            }
+            lock.lock();
+            if (!line) continue;
+            status_ = "Odbieranie: " + *line;
+            // A line without the reply mark answers nothing; the caller goes
+            // on waiting for a proper reply.
+            if (!isReply(*line)) continue;
+            uint64_t id = written_.front();
+            written_.pop_front();
+            if (id == waitingId_) {
+                reply_ = std::move(*line);
+                changed_.notify_all();
+            }
+            continue;
+        }
+        changed_.wait(lock, [&] { return stopRequested_ || !unsent_.empty(); });
+    }
+    lock.unlock();
+    client_.close();
+    lock.lock();
+    ended_ = true;
+    unsent_.clear();
+    written_.clear();
+    failWaitingCall(waitingId_);
+    changed_.notify_all();
+}
+
+std::optional<std::string> RemoteLink::call(const std::string& requestLine) {
+    std::lock_guard callLock(callMutex_);
+    std::unique_lock lock(mutex_);
+    if (!started_ || ended_ || stopRequested_) return std::nullopt;
+    uint64_t id = nextId_++;
+    unsent_.push_back(Request{id, requestLine});
+    waitingId_ = id;
+    reply_.reset();
+    failed_ = false;
+    changed_.notify_all();
+    auto answered = [&] { return reply_.has_value() || failed_ || ended_; };
+    while (!changed_.wait_for(lock, options_.promptInterval, answered)) {
+        lock.unlock();
+        bool keep = keepWaiting_ && keepWaiting_();
+        lock.lock();
+        if (answered() || !keep) break;
+    }
+    std::optional<std::string> result = std::move(reply_);
+    reply_.reset();
+    if (!result) {
+        // Given up before it was written: it is never written.
+        unsent_.erase(std::remove_if(unsent_.begin(), unsent_.end(),
+                                     [&](const Request& r) { return r.id == id; }),
+                      unsent_.end());
+    }
+    waitingId_ = 0;
+    failed_ = false;
+    return result;
+}
+
+}  // namespace ledgix::remote

@@ -1,0 +1,92 @@
+// The link to a remote terminal: a thread of its own holds the TCP connection,
+// writes each request line and reads the reply lines; the calling thread
+// hands over a request and sleeps until its reply is in, the connection is
+// refused, the link ends, or the user gives up at the 15-second prompt.
+//
+// Replies carry no identifier. The link counts the requests it has written:
+// reply k answers request k, so a reply that comes after its caller gave up
+// is dropped and never taken for the reply of a later call. A request whose
+// caller gave up before it was written is never written.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/tcp_client.h"
+
+namespace ledgix::remote {
+
+class RemoteLink {
+  public:
+    struct Options {
+        std::string host;
+        unsigned short port = 9200;
+        std::chrono::milliseconds promptInterval{15000};
+        std::chrono::milliseconds connectTimeout{10000};
+        size_t maxReplyLength = 16384;
+    };
+    // Asked after every prompt interval of waiting; true = keep waiting.
+    using KeepWaiting = std::function<bool()>;
+
+    RemoteLink(Options options, KeepWaiting keepWaiting);
+    RemoteLink(const RemoteLink&) = delete;
+    RemoteLink& operator=(const RemoteLink&) = delete;
+    ~RemoteLink();  // stops the thread and waits for it
+
+    // Starts the thread, which connects at once.
+    void start();
+    // Sends one request line and waits for its reply line (one containing
+    // "\tRS\t"). Nothing when no reply came: connection refused, link ended,
+    // or the user gave up.
+    std::optional<std::string> call(const std::string& requestLine);
+    // Tells the thread to disconnect and end; does not wait.
+    void requestStop();
+    // requestStop and wait for the thread.
+    void stop();
+    bool ended() const;
+    // "Wysyłanie: " + request, "Odbieranie: " + reply, "Połączenie odrzucone",
+    // or the error that ended the link (Windows-1250).
+    std::string status() const;
+    // Requests written whose replies have not come yet.
+    size_t repliesOutstanding() const;
+
+  private:
+    struct Request {
+        uint64_t id;
+        std::string line;
+    };
+
+    void run();
+    bool connect();
+    void failWaitingCall(uint64_t id);
+    void setStatus(std::string text);
+    void endLink(std::string reason);
+
+    const Options options_;
+    const KeepWaiting keepWaiting_;
+    platform::TcpClient client_;  // used by the link thread only (and interrupt())
+    std::thread thread_;
+
+    std::mutex callMutex_;  // one call at a time
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Request> unsent_;
+    std::deque<uint64_t> written_;  // ids of requests awaiting their replies, oldest first
+    uint64_t nextId_ = 1;
+    uint64_t waitingId_ = 0;  // the call now waiting, 0 for none
+    std::optional<std::string> reply_;
+    bool failed_ = false;
+    bool stopRequested_ = false;
+    bool ended_ = false;
+    bool started_ = false;
+    std::string status_;
+};
+
+}  // namespace ledgix::remote

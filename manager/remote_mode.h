@@ -1,0 +1,34 @@
+// Remote-terminal mode: while a terminal address is set, the forwarded exports
+// become remote calls over the process's link to that terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "manager/remote_protocol.h"
+
+namespace ledgix::remote {
+
+// dfUstawIPTerminala: sets the address; a non-empty one starts a new link
+// (the link of an earlier address is stopped first), an empty one switches
+// remote mode off.
+void setTerminalAddress(const std::string& address);
+std::string terminalAddress();
+bool remoteModeOn();
+
+// Performs a remote call. Returns the result code, or 101 when no reply came,
+// or 107 when the reply's result or an output value cannot be read. When the
+// reply carries output values they replace the parameters' values.
+int32_t call(const std::string& name, std::vector<CallParameter>& params);
+int32_t call(const std::string& name);
+
+// Tells the link to stop (dfZwolnijSterownik); remote mode stays on and
+// every later call answers 101 at once.
+void stopLink();
+// Stops the link and waits for its thread (library unload).
+void shutdown();
+// Status text of the current link (empty without one).
+std::string linkStatus();
+
+}  // namespace ledgix::remote

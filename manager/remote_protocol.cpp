@@ -1,0 +1,140 @@
+#include "manager/remote_protocol.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "platform/ini_document.h"
+#include "platform/regional_settings.h"
+
+namespace ledgix::remote {
+
+std::string buildRequestLine(std::string_view name, const std::vector<CallParameter>& params) {
+    std::string line = "\tNF\t" + std::string(name) + "\t";
+    if (!params.empty()) {
+        line += "\tLP\t" + std::to_string(params.size()) + "\t";
+        for (const auto& p : params) {
+            line += "\tPR\t" + p.name + "\t";
+            line += "\tTP\t" + std::string(1, p.type) + "\t";
+            line += "\tWP\t" + plainValue(p.value) + "\t";
+        }
+    }
+    line += "\tRS\t";
+    return line;
+}
+
+std::string integerText(int32_t value) {
+    return std::to_string(value);
+}
+
+std::string realText(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    std::string text = buffer;
+    // "1E+20" -> "1E20", "1.5E-07" -> "1.5E-7"
+    size_t e = text.find('E');
+    if (e != std::string::npos) {
+        std::string mantissa = text.substr(0, e);
+        std::string exponent = text.substr(e + 1);
+        bool negative = !exponent.empty() && exponent[0] == '-';
+        if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) exponent.erase(0, 1);
+        while (exponent.size() > 1 && exponent[0] == '0') exponent.erase(0, 1);
+        text = mantissa + "E" + (negative ? "-" : "") + exponent;
+    }
+    return platform::withSystemSeparator(text);
+}
+
+std::string dateTimeText(double value) {
+    return platform::formatShortDateLongTime(value);
+}
+
+std::string plainValue(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return out;
+}
+
+std::string receiptText(const platform::IniDocument& receipt) {
+    std::string text;
+    for (const auto& section : receipt.sections()) {
+        text += "[" + plainValue(section.name) + "]";
+        text += kLineBreakByte;
+        for (const auto& line : section.lines) {
+            text += plainValue(line);
+            text += kLineBreakByte;
+        }
+        text += kLineBreakByte;
+    }
+    return text;
+}
+
+std::string encodeLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out += kLineBreakByte;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == '\t') {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string decodeLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (char c : text) {
+        if (c == kLineBreakByte)
+            out += "\r\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string nextField(std::string& text) {
+    size_t tab = text.find('\t');
+    if (tab == std::string::npos) return "";
+    std::string field = text.substr(0, tab);
+    text.erase(0, tab + 1);
+    return field;
+}
+
+bool isReply(std::string_view line) {
+    return line.find("\tRS\t") != std::string_view::npos;
+}
+
+std::optional<int32_t> parseInteger(std::string_view text) {
+    int32_t value = 0;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (begin != end && *begin == '+') ++begin;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
+    return value;
+}
+
+Reply parseReply(std::string_view line, size_t parameterCount) {
+    Reply reply;
+    std::string work(line);
+    std::string resultField;
+    if (line.find("\tPR\t") != std::string_view::npos) {
+        reply.hasValues = true;
+        for (int i = 0; i < 3; ++i) nextField(work);
+        for (size_t i = 0; i < parameterCount; ++i) reply.values.push_back(nextField(work));
+        resultField = nextField(work);
+    } else {
+        nextField(work);
+        nextField(work);
+        resultField = nextField(work);
+    }
+    reply.result = parseInteger(resultField);
+    return reply;
+}
+
+}  // namespace ledgix::remote

@@ -1,0 +1,73 @@
+#include "manager/template_writer.h"
+
+#include <strings.h>
+
+#include <stdexcept>
+
+#include "manager/config_templates.h"
+#include "manager/file_replace.h"
+
+namespace ledgix {
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string withoutCom(std::string text) {
+    for (size_t at; (at = text.find("COM")) != std::string::npos;) text.erase(at, 3);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+void setListValue(std::vector<std::string>& lines, std::string_view key, std::string_view value) {
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        size_t eq = it->find('=');
+        if (eq == std::string::npos || !sameName(std::string_view(*it).substr(0, eq), key))
+            continue;
+        if (value.empty())
+            lines.erase(it);
+        else
+            *it = std::string(key) + "=" + std::string(value);
+        return;
+    }
+    if (!value.empty()) lines.push_back(std::string(key) + "=" + std::string(value));
+}
+
+std::string templateWithValues(int index, const TemplateValues& values) {
+    std::string_view name = templateName(index);
+    if (name.empty()) throw std::runtime_error("no template of index " + std::to_string(index));
+    std::vector<std::string> lines = splitLines(loadTemplate(name));
+    setListValue(lines, "Nr portu", withoutCom(values.portName));
+    setListValue(lines, "Szybkosc transmisji", values.baudRate);
+    setListValue(lines, "Time out wysylania", values.sendTimeout);
+    setListValue(lines, "Time out odbierania", values.receiveTimeout);
+    setListValue(lines, "Tryb obslugi bledow", values.errorMode);
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+void writeTemplate(int index, const TemplateValues& values,
+                   const std::filesystem::path& configFile) {
+    std::string text = templateWithValues(index, values);
+    if (isReadOnlyFile(configFile))
+        throw std::runtime_error(configFile.string() + ": the file is read-only");
+    replaceFile(configFile, text);
+}
+
+}  // namespace ledgix

@@ -1,0 +1,304 @@
+#include "tools/cli/commands.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "contract/entry_points.h"
+#include "platform/date_time.h"
+#include "tools/cli/arguments.h"
+#include "tools/cli/driver_direct.h"
+#include "tools/host/console_text.h"
+
+namespace cli {
+namespace {
+
+// A counted text owned here.
+class Text {
+  public:
+    Text(const host::LedgixApi& api, const std::string& bytes = "")
+        : api_(api), text_(api.dfUtworzTekst(bytes.data(), static_cast<int32_t>(bytes.size()))) {}
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+    ~Text() { api_.dfZwolnijTekst(text_); }
+    DfText get() const { return text_; }
+    DfText* var() { return &text_; }
+    std::string str() const { return text_ ? std::string(text_) : std::string(); }
+
+  private:
+    const host::LedgixApi& api_;
+    DfText text_;
+};
+
+std::string fixed2(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return buffer;
+}
+
+std::string two(int value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d", value);
+    return buffer;
+}
+
+int32_t badArgument(Context& ctx, const std::string& what) {
+    ctx.err << "ledgix-cli: " << what << "\n";
+    return kUsageError;
+}
+
+// Opens the driver library for an entry point the manager does not export.
+template <typename Fn>
+Fn directEntry(Context& ctx, DriverDirect& driver, const char* name) {
+    if (ctx.remote) {
+        ctx.err << "ledgix-cli: " << name << " is not available through a terminal\n";
+        return nullptr;
+    }
+    std::string error;
+    if (!driver.open(ctx.directory, error)) {
+        ctx.err << "ledgix-cli: cannot open the driver: " << error << "\n";
+        return nullptr;
+    }
+    auto fn = reinterpret_cast<Fn>(driver.entry(name));
+    if (fn == nullptr) ctx.err << "ledgix-cli: the driver has no " << name << "\n";
+    return fn;
+}
+
+int32_t printReceipt(Context& ctx, const std::vector<std::string>& args) {
+    std::string file;
+    double date = platform::now();
+    bool checkDate = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--check-date") {
+            checkDate = true;
+        } else if (args[i] == "--date" && i + 1 < args.size()) {
+            auto parsed = parseDate(args[++i]);
+            if (!parsed) return badArgument(ctx, "bad date: " + args[i]);
+            date = *parsed;
+        } else if (file.empty() && args[i].rfind("--", 0) != 0) {
+            file = args[i];
+        } else {
+            return badArgument(ctx, "unexpected argument: " + args[i]);
+        }
+    }
+    if (file.empty()) return badArgument(ctx, "no receipt file given");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return badArgument(ctx, "cannot read " + file);
+    std::stringstream content;
+    content << in.rdbuf();
+    DfDokument* receipt = ctx.api.dfUtworzDokument();
+    ctx.api.dfWczytajDokument(receipt, host::toCp1250(content.str()).c_str());
+    int32_t rc = ctx.api.dfDrukujParagon(receipt, date, checkDate ? 1 : 0);
+    ctx.api.dfZwolnijDokument(receipt);
+    if (rc == 0) ctx.out << "receipt printed\n";
+    return rc;
+}
+
+int32_t cashInOut(Context& ctx, const std::vector<std::string>& args, const char* entry) {
+    auto amount = parseAmount(args[0]);
+    if (!amount) return badArgument(ctx, "bad amount: " + args[0]);
+    DriverDirect driver;
+    auto fn = directEntry<decltype(&_dfWplataDoKasy)>(ctx, driver, entry);
+    if (!fn) return kNotForwarded;
+    fn(*amount);  // its result is not defined
+    ctx.out << "done\n";
+    return 0;
+}
+
+int32_t cashier(Context& ctx, const std::vector<std::string>& args, const char* entry) {
+    DriverDirect driver;
+    auto fn = directEntry<decltype(&_dfLogowanieKasjera)>(ctx, driver, entry);
+    if (!fn) return kNotForwarded;
+    Text name(ctx.api, host::toCp1250(args[0])), till(ctx.api, host::toCp1250(args[1]));
+    fn(name.var(), till.var());  // its result is not defined
+    ctx.out << "done\n";
+    return 0;
+}
+
+int32_t readRates(Context& ctx, const std::vector<std::string>&) {
+    DriverDirect driver;
+    auto fn =
+        directEntry<decltype(&_dfPobierzStawkiPodatkowe)>(ctx, driver, "_dfPobierzStawkiPodatkowe");
+    if (!fn) return kNotForwarded;
+    double r[7] = {-1, -1, -1, -1, -1, -1, -1};
+    int32_t rc = fn(&r[0], &r[1], &r[2], &r[3], &r[4], &r[5], &r[6]);
+    if (rc != 0) return rc;
+    // As the printer reports them: hundredths of a percent.
+    for (int i = 0; i < 7; ++i) {
+        double percent = r[i] / 100;
+        ctx.out << static_cast<char>('A' + i) << ": "
+                << (percent < 0 || percent > 99 ? "not used" : fixed2(percent) + " %") << "\n";
+    }
+    return 0;
+}
+
+int32_t writeRates(Context& ctx, const std::vector<std::string>& args) {
+    double r[6];
+    for (int i = 0; i < 6; ++i) {
+        auto value = parseAmount(args[static_cast<size_t>(i)]);
+        if (!value) return badArgument(ctx, "bad rate: " + args[static_cast<size_t>(i)]);
+        r[i] = *value;
+    }
+    int32_t rc = ctx.api.dfWyslijStawkiPodatkowe(r[0], r[1], r[2], r[3], r[4], r[5]);
+    if (rc == 0) ctx.out << "rates written\n";
+    return rc;
+}
+
+int32_t clock(Context& ctx, const std::vector<std::string>&) {
+    int32_t year = -1, month = -1, day = -1, hour = -1, minute = -1;
+    int32_t rc = ctx.api.dfPobierzDate(&year, &month, &day);
+    if (rc == 0) rc = ctx.api.dfPobierzCzas(&hour, &minute);
+    if (rc == 0)
+        ctx.out << year + 2000 << "-" << two(month) << "-" << two(day) << " " << two(hour) << ":"
+                << two(minute) << "\n";
+    return rc;
+}
+
+int32_t version(Context& ctx, const std::vector<std::string>&) {
+    Text type(ctx.api), ver(ctx.api);
+    int32_t rc = ctx.api.dfWersjaDrukarki(type.var(), ver.var());
+    if (rc == 0)
+        ctx.out << "type: " << host::toConsole(type.str())
+                << "\nversion: " << host::toConsole(ver.str()) << "\n";
+    return rc;
+}
+
+int32_t textQuery(Context& ctx, int32_t (*fn)(DfText*), const char* label) {
+    Text value(ctx.api);
+    int32_t rc = fn(value.var());
+    if (rc == 0) ctx.out << label << host::toConsole(value.str()) << "\n";
+    return rc;
+}
+
+int32_t statusByte(Context& ctx, const std::vector<std::string>& args) {
+    std::string kind = args[0];
+    for (char& c : kind) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    if (kind != "ENQ" && kind != "DLE") return badArgument(ctx, "status ENQ or DLE");
+    DriverDirect driver;
+    auto fn = directEntry<decltype(&_dfBajtyStatusu)>(ctx, driver, "_dfBajtyStatusu");
+    if (!fn) return kNotForwarded;
+    Text text(ctx.api, kind);
+    fn(text.get());  // the driver shows the decoded byte in a message
+    return 0;
+}
+
+int32_t displayText(Context& ctx, const std::vector<std::string>& args) {
+    Text text(ctx.api, host::toCp1250(args[0]));
+    return ctx.api.dfWyswietlNapisNaWyswietlaczu(text.get());
+}
+
+int32_t displayAmount(Context& ctx, const std::vector<std::string>& args) {
+    auto amount = parseAmount(args[0]);
+    if (!amount) return badArgument(ctx, "bad amount: " + args[0]);
+    return ctx.api.dfWyswietlKwoteNaWyswietlaczu(*amount);
+}
+
+int32_t drawer(Context& ctx, const std::vector<std::string>& args) {
+    int32_t number = 1;
+    if (!args.empty()) {
+        auto parsed = parseWhole(args[0]);
+        if (!parsed) return badArgument(ctx, "bad drawer number: " + args[0]);
+        number = *parsed;
+    }
+    return ctx.api.dfOtworzSzuflade(number);
+}
+
+int32_t dailyTotals(Context& ctx, const std::vector<std::string>& args) {
+    auto day = parseDate(args[0]);
+    if (!day) return badArgument(ctx, "bad date: " + args[0]);
+    TDailyTotals totals{};
+    int32_t rc = ctx.api.dfPobierzRaportyDobowe(&totals, *day);
+    if (rc != 0) return rc;
+    if (!totals.Found) {
+        ctx.out << "no daily report on " << args[0] << "\n";
+        return 0;
+    }
+    platform::CivilDateTime t = platform::decodeDateTime(totals.ReportTime);
+    ctx.out << "last report: " << t.year << "-" << two(t.month) << "-" << two(t.day) << " "
+            << two(t.hour) << ":" << two(t.minute) << "\n";
+    for (int i = 0; i < 7; ++i)
+        ctx.out << "rate " << static_cast<char>('A' + i) << ": " << fixed2(totals.RatePercent[i])
+                << "\n";
+    for (int i = 0; i < 3; ++i)
+        ctx.out << "counter " << i + 1 << ": " << totals.Counters[i] << "\n";
+    for (int i = 0; i < 8; ++i)
+        ctx.out << "amount " << i + 1 << ": " << fixed2(totals.Totals[i]) << "\n";
+    return 0;
+}
+
+int32_t describe(Context& ctx, const std::vector<std::string>& args) {
+    auto code = parseWhole(args[0]);
+    if (!code) return badArgument(ctx, "bad code: " + args[0]);
+    ctx.out << errorText(ctx.api, *code) << "\n";
+    return 0;
+}
+
+}  // namespace
+
+std::string errorText(const host::LedgixApi& api, int32_t code) {
+    Text text(api);
+    api.dfOpisBledu(text.var(), code);
+    std::string shown = host::toConsole(text.str());
+    return shown.empty() ? "result " + std::to_string(code) : shown;
+}
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> all = {
+        {"receipt", "FILE [--date YYYY-MM-DD[ HH:MM]] [--check-date]",
+         "print a fiscal receipt from a receipt ini file",
+         "The file is the receipt document: sections NAGLOWEK, 1, 2, ... (items), K1... "
+         "(deposits), P1... (payments) and STOPKA. UTF-8 or Windows-1250. --date gives the "
+         "receipt's date (default now); --check-date refuses it (116) unless it is the "
+         "printer's day.",
+         1, 4, printReceipt},
+        {"cancel", "", "cancel the receipt in progress", "", 0, 0,
+         [](Context& c, const auto&) { return c.api.dfAnulujParagon(); }},
+        {"daily-report", "", "print the daily fiscal report", "", 0, 0,
+         [](Context& c, const auto&) { return c.api.dfRaportDobowy(); }},
+        {"cash-in", "AMOUNT", "register cash paid into the till",
+         "Calls the driver directly (not available with --terminal).", 1, 1,
+         [](Context& c, const auto& a) { return cashInOut(c, a, "_dfWplataDoKasy"); }},
+        {"cash-out", "AMOUNT", "register cash paid out of the till",
+         "Calls the driver directly (not available with --terminal).", 1, 1,
+         [](Context& c, const auto& a) { return cashInOut(c, a, "_dfWyplataZKasy"); }},
+        {"login", "CASHIER TILL", "log a cashier in",
+         "Calls the driver directly (not available with --terminal).", 2, 2,
+         [](Context& c, const auto& a) { return cashier(c, a, "_dfLogowanieKasjera"); }},
+        {"logout", "CASHIER TILL", "log the cashier out",
+         "Calls the driver directly (not available with --terminal).", 2, 2,
+         [](Context& c, const auto& a) { return cashier(c, a, "_dfWylogowanieKasjera"); }},
+        {"vat-rates", "", "read the VAT rates A to G",
+         "Calls the driver directly (not available with --terminal).", 0, 0, readRates},
+        {"set-vat-rates", "A B C D E F", "write the VAT rates A to F",
+         "Rates in percent; a negative rate marks a rate not used.", 6, 6, writeRates},
+        {"clock", "", "read the printer's date and time", "", 0, 0, clock},
+        {"version", "", "read the printer's type and firmware version", "", 0, 0, version},
+        {"unique-number", "", "read the printer's unique number", "", 0, 0,
+         [](Context& c, const auto&) {
+             return textQuery(c, c.api.dfNumerUnikatowy, "unique number: ");
+         }},
+        {"last-receipt", "", "read the number of the last receipt", "", 0, 0,
+         [](Context& c, const auto&) {
+             return textQuery(c, c.api.dfNumerOstatniegoParagonu, "last receipt: ");
+         }},
+        {"status", "ENQ|DLE", "ask for one status byte and show it decoded",
+         "Calls the driver directly (not available with --terminal).", 1, 1, statusByte},
+        {"display", "TEXT", "show a text on the customer display", "", 1, 1, displayText},
+        {"display-amount", "AMOUNT", "show an amount on the customer display", "", 1, 1,
+         displayAmount},
+        {"drawer", "[NUMBER]", "open the cash drawer", "", 0, 1, drawer},
+        {"daily-totals", "YYYY-MM-DD", "sum the daily reports the printer made on a day", "", 1, 1,
+         dailyTotals},
+        {"error-text", "CODE", "show the text of a result code", "", 1, 1, describe},
+    };
+    return all;
+}
+
+const Command* findCommand(const std::string& name) {
+    for (const auto& c : commands())
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+}  // namespace cli

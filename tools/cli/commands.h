@@ -1,0 +1,47 @@
+// The subcommands of ledgix-cli.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "tools/host/ledgix_api.h"
+
+namespace cli {
+
+struct Context {
+    const host::LedgixApi& api;
+    std::string directory;  // the "drukfisk" directory, ending in '/'
+    bool remote = false;    // through a terminal
+    std::ostream& out;
+    std::ostream& err;
+};
+
+struct Command {
+    const char* name;
+    const char* arguments;  // as shown in the usage line
+    const char* summary;
+    const char* details;
+    size_t minArgs;
+    size_t maxArgs;
+    // Runs with the driver loaded; returns the result code.
+    std::function<int32_t(Context&, const std::vector<std::string>&)> run;
+};
+
+const std::vector<Command>& commands();
+const Command* findCommand(const std::string& name);
+
+// A result code as the printer's or the manager's text, in UTF-8.
+std::string errorText(const host::LedgixApi& api, int32_t code);
+
+// Returned when a command's arguments are wrong (a message has been shown);
+// the program then exits with kUsageExit.
+constexpr int32_t kUsageError = INT32_MIN;
+constexpr int kUsageExit = 2;
+// Result of a driver entry point the manager cannot forward to a terminal.
+constexpr int32_t kNotForwarded = 200;
+
+}  // namespace cli
