@@ -1,12 +1,12 @@
 #include "platform/serial_port.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/event.h"
 #include "tests/platform_io/pseudo_terminal.h"
 
 using namespace std::chrono_literals;
@@ -97,14 +98,15 @@ ChildResult openInAnotherProcess(const std::string& portName) {
     return result;
 }
 
-std::size_t threadCount() {
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        (void)entry;
-        ++count;
+// Marks the end of the thread it lives on: thread-local objects are
+// destroyed as the thread exits, before a join of that thread returns.
+struct ThreadEndMarker {
+    std::atomic<bool>* ended = nullptr;
+    ~ThreadEndMarker() {
+        if (ended != nullptr) ended->store(true);
     }
-    return count;
-}
+};
+thread_local ThreadEndMarker threadEnd;
 
 // Collects what the receive handler delivers, and on which threads.
 class Received {
@@ -521,17 +523,28 @@ TEST_F(SerialPortTest, CloseFromTheReceiveHandler) {
     port.reset();
 }
 
-TEST_F(SerialPortTest, DestroyingAnOpenPortEndsItsThread) {
+TEST_F(SerialPortTest, DestroyingAnOpenPortWaitsForItsThread) {
     PseudoTerminal terminal;
-    Received received;
-    const std::size_t before = threadCount();
-    auto port = portOn(224, terminal, &received);
+    platform::ManualResetEvent inHandler, release;
+    std::atomic<bool> threadEnded{false};
+    auto port = portOn(224, terminal);
+    port->onReceive([&](std::string_view) {
+        threadEnd.ended = &threadEnded;
+        inHandler.set();
+        release.waitFor(10s);
+    });
     port->open();
-    EXPECT_EQ(threadCount(), before + 1);
     ASSERT_TRUE(terminal.write("x"));
-    ASSERT_TRUE(received.waitForSize(1));
+    ASSERT_TRUE(inHandler.waitFor(10s));
+    // The handler is still busy while the port is destroyed: destruction
+    // must wait for it and for the thread's end.
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(100ms);
+        release.set();
+    });
     port.reset();
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_TRUE(threadEnded.load()) << "the receive thread outlived its port";
+    releaser.join();
 }
 
 TEST_F(SerialPortTest, PurgeAndWriteOnAClosedPort) {
