@@ -498,6 +498,27 @@ TEST_F(SerialPortTest, OpenAndCloseNotifyOnceEach) {
     EXPECT_EQ(closed, 2);
 }
 
+TEST_F(SerialPortTest, FailingAfterOpenHandlerLeavesThePortClosed) {
+    PseudoTerminal terminal;
+    auto port = portOn(226, terminal);
+    bool fail = true;
+    int closed = 0;
+    port->onAfterOpen([&] {
+        if (fail) throw std::runtime_error("after-open failed");
+    });
+    port->onAfterClose([&] { ++closed; });
+    EXPECT_THROW(port->open(), std::runtime_error);
+    EXPECT_FALSE(port->isOpen());
+    EXPECT_FALSE(port->isConnected());
+    EXPECT_EQ(closed, 0);
+    // The device was given up: it opens again.
+    fail = false;
+    port->open();
+    EXPECT_TRUE(port->isConnected());
+    port->write("z");
+    EXPECT_EQ(terminal.read(1), "z");
+}
+
 TEST_F(SerialPortTest, CloseFromTheReceiveHandler) {
     PseudoTerminal terminal;
     auto port = portOn(223, terminal);
