@@ -1,5 +1,7 @@
 #include "platform/serial_port.h"
 
+#include "platform/port_mapping.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -98,6 +100,8 @@ std::string serialDevicePath(const std::string& portName) {
     const std::string variable = "LEDGIX_COM" + std::to_string(number);
     const char* override = std::getenv(variable.c_str());
     if (override != nullptr && *override != '\0') return override;
+    std::string mapped = mappedSerialDevice(number);
+    if (!mapped.empty()) return mapped;
     return "/dev/ttyS" + std::to_string(number - 1);
 }
 

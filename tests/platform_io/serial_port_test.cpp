@@ -219,6 +219,25 @@ TEST_F(SerialPortTest, DevicePathFollowsTheComName) {
     }
 }
 
+TEST_F(SerialPortTest, SystemWideMappingNamesDevicesAndTheEnvironmentOverridesIt) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("ledgix-ports-" + std::to_string(::getpid()) + ".conf");
+    std::ofstream(file) << "# USB adapters\r\n"
+                           "com221 = /dev/serial/by-id/usb-adapter-0\r\n"
+                           "; COM222=/dev/commented\n"
+                           "COM223=/dev/ttyUSB3\n"
+                           "garbage line\n";
+    ::setenv("LEDGIX_SERIAL_PORTS_FILE", file.c_str(), 1);
+    exportDevice(223, "/dev/pts/99");
+    EXPECT_EQ(platform::serialDevicePath("COM221"), "/dev/serial/by-id/usb-adapter-0");
+    EXPECT_EQ(platform::serialDevicePath("COM222"), "/dev/ttyS221");
+    EXPECT_EQ(platform::serialDevicePath("COM223"), "/dev/pts/99") << "the environment wins";
+    ::setenv("LEDGIX_SERIAL_PORTS_FILE", "/no/such/file", 1);
+    EXPECT_EQ(platform::serialDevicePath("COM221"), "/dev/ttyS220");
+    ::unsetenv("LEDGIX_SERIAL_PORTS_FILE");
+    std::filesystem::remove(file);
+}
+
 TEST_F(SerialPortTest, ListHoldsOverridesThatAreCharacterDevicesInNumberOrder) {
     PseudoTerminal terminal;
     const auto regular = std::filesystem::temp_directory_path() /
