@@ -24,8 +24,10 @@ using namespace std::chrono_literals;
 // While no client has the slave open, the master reports a hang-up at once
 // on every poll; it is left alone this long before the next look.
 constexpr auto kQuietWhileClosed = 20ms;
-// How long "sync" waits for the line to go quiet.
+// How long "sync" waits for the line to go quiet, and how long it waits in
+// any case: bytes a client has just written reach the master a moment later.
 constexpr auto kIdleWaitLimit = 5s;
+constexpr auto kIdleSettle = 5ms;
 constexpr size_t kMaxControlLine = 64 * 1024;
 
 int stopPipe[2] = {-1, -1};
@@ -175,7 +177,8 @@ void PtyServer::run() {
         Clock::time_point now = Clock::now();
         writeDueOutput(now);
         for (Client& client : clients_) {
-            if (client.waitingIdle && (lineIdle() || now >= client.idleDeadline)) {
+            if (client.waitingIdle && now >= client.idleNotBefore &&
+                (lineIdle() || now >= client.idleDeadline)) {
                 client.out += lineIdle() ? client.idleReply : "ERR line still busy";
                 client.out += '\n';
                 client.waitingIdle = false;
@@ -331,7 +334,7 @@ bool PtyServer::lineIdle() const {
 
 void PtyServer::acceptClient() {
     const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd >= 0) clients_.push_back(Client{fd, {}, {}, false, {}, {}});
+    if (fd >= 0) clients_.push_back(Client{fd, {}, {}, false, {}, {}, {}});
 }
 
 void PtyServer::serveClient(Client& client, Clock::time_point now) {
@@ -369,9 +372,10 @@ void PtyServer::processLines(Client& client, Clock::time_point now) {
         client.in.erase(0, end + 1);
         const ControlReply reply = executeControl(session_, line);
         afterCommand();
-        if (reply.afterIdle && !lineIdle()) {
+        if (reply.afterIdle) {
             client.waitingIdle = true;
             client.idleReply = reply.line;
+            client.idleNotBefore = now + kIdleSettle;
             client.idleDeadline = now + kIdleWaitLimit;
         } else {
             client.out += reply.line + "\n";

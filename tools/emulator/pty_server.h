@@ -44,7 +44,7 @@ class PtyServer {
         std::string in, out;
         bool waitingIdle = false;
         std::string idleReply;
-        Clock::time_point idleDeadline;
+        Clock::time_point idleNotBefore, idleDeadline;
     };
 
     void readLine(Clock::time_point now);

@@ -189,7 +189,7 @@ Printer::Result Printer::cashMovement(const Command& command, bool in) {
     paper_.columns("KWOTA", money(*amount));
     paper_.columns("STAN KASY", money(state_.cash));
     paper_.rule('=');
-    return Result::fail(error);
+    return error != 0 ? Result::fail(error) : Result::ok();
 }
 
 Printer::Result Printer::cashier(const Command& command, bool login) {
