@@ -27,7 +27,7 @@ const std::vector<std::string> kMailSection = {
     "Haslo=",
 };
 
-class ConfigurationTest : public ::testing::Test {
+class ExporterConfiguration : public ::testing::Test {
   protected:
     fs::path ini() const { return dir_ / "serwery.ini"; }
     std::string work(const std::string& name) const { return (dir_ / name).string(); }
@@ -55,7 +55,7 @@ class ConfigurationTest : public ::testing::Test {
     Configuration configuration_;
 };
 
-TEST_F(ConfigurationTest, MissingFileIsCreatedForItsOwnerWithEmptyMailSettings) {
+TEST_F(ExporterConfiguration, MissingFileIsCreatedForItsOwnerWithEmptyMailSettings) {
     EXPECT_EQ(readError(), cp("Nie uzupełniono parametrów niezbędnych do wysłania poczty: "
                               "SerwerPocztowy, AdresPocztowyOdbiorcy, AdresPocztowyNadawcy"));
     EXPECT_EQ(readFile(ini()),
@@ -66,13 +66,13 @@ TEST_F(ConfigurationTest, MissingFileIsCreatedForItsOwnerWithEmptyMailSettings) 
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST_F(ConfigurationTest, AnyMissingMailAddressNamesAllThreeKeys) {
+TEST_F(ExporterConfiguration, AnyMissingMailAddressNamesAllThreeKeys) {
     writeIni({"[Konfiguracja]", "SerwerPocztowy=smtp", "AdresPocztowyOdbiorcy=a@b"});
     EXPECT_EQ(readError(), cp("Nie uzupełniono parametrów niezbędnych do wysłania poczty: "
                               "SerwerPocztowy, AdresPocztowyOdbiorcy, AdresPocztowyNadawcy"));
 }
 
-TEST_F(ConfigurationTest, AuthenticationNeedsAUserButNotAPassword) {
+TEST_F(ExporterConfiguration, AuthenticationNeedsAUserButNotAPassword) {
     std::vector<std::string> lines = kMailSection;
     lines[4] = "Uwierzytelnianie=1";
     writeIni(lines);
@@ -85,7 +85,7 @@ TEST_F(ConfigurationTest, AuthenticationNeedsAUserButNotAPassword) {
     EXPECT_EQ(configuration_.mail.user, "jan");
 }
 
-TEST_F(ConfigurationTest, OnlyMailSectionGivesNoServersAndLeavesTheFileAsItWas) {
+TEST_F(ExporterConfiguration, OnlyMailSectionGivesNoServersAndLeavesTheFileAsItWas) {
     std::vector<std::string> lines = kMailSection;
     lines[0] = "[KONFIGURACJA]";
     writeIni(lines);
@@ -95,7 +95,7 @@ TEST_F(ConfigurationTest, OnlyMailSectionGivesNoServersAndLeavesTheFileAsItWas) 
     EXPECT_EQ(readFile(ini()), crlf(lines));
 }
 
-TEST_F(ConfigurationTest, NewSectionGainsEveryKeyWithItsDefaultInOrder) {
+TEST_F(ExporterConfiguration, NewSectionGainsEveryKeyWithItsDefaultInOrder) {
     writeIni(with(kMailSection, {"[sklep1]", "Serwer=srv", "Baza=db",
                                  "KatalogRoboczy=" + work("a/b"), "OstatniEksport=2024.1.5"}));
     ASSERT_EQ(readError(), "");
@@ -117,7 +117,7 @@ TEST_F(ConfigurationTest, NewSectionGainsEveryKeyWithItsDefaultInOrder) {
     EXPECT_TRUE(fs::is_directory(work("a/b")));
 }
 
-TEST_F(ConfigurationTest, ValuesAreReadAsStoredAndSwitchesAsTheirLowByte) {
+TEST_F(ExporterConfiguration, ValuesAreReadAsStoredAndSwitchesAsTheirLowByte) {
     writeIni(with(
         kMailSection,
         {"[s]", "Serwer=srv", "Baza=db", "Uzytkownik=ksiegowa", "Haslo=tajne",
@@ -144,7 +144,7 @@ TEST_F(ConfigurationTest, ValuesAreReadAsStoredAndSwitchesAsTheirLowByte) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
-TEST_F(ConfigurationTest, SectionErrorsStopTheRunWithTheirMessages) {
+TEST_F(ExporterConfiguration, SectionErrorsStopTheRunWithTheirMessages) {
     fs::path blocker = dir_ / "plik";
     writeFile(blocker, "x");
     struct Case {
@@ -172,7 +172,7 @@ TEST_F(ConfigurationTest, SectionErrorsStopTheRunWithTheirMessages) {
     }
 }
 
-TEST_F(ConfigurationTest, AnInvalidDateLeavesItsSectionUntouched) {
+TEST_F(ExporterConfiguration, AnInvalidDateLeavesItsSectionUntouched) {
     std::vector<std::string> lines = with(
         kMailSection,
         {"[s]", "Serwer=srv", "Baza=db", "KatalogRoboczy=" + work("w"), "OstatniEksport=wczoraj"});
@@ -181,7 +181,7 @@ TEST_F(ConfigurationTest, AnInvalidDateLeavesItsSectionUntouched) {
     EXPECT_EQ(readFile(ini()), crlf(lines));
 }
 
-TEST_F(ConfigurationTest, InvalidSecondSectionStopsAfterTheFirstWasRewritten) {
+TEST_F(ExporterConfiguration, InvalidSecondSectionStopsAfterTheFirstWasRewritten) {
     writeIni(with(kMailSection, {"[pierwszy]", "Serwer=srv", "Baza=db",
                                  "KatalogRoboczy=" + work("w1"), "OstatniEksport=2024.1.2",
                                  "[drugi]", "Serwer=srv2", "OstatniEksport=2024.01.03"}));
@@ -199,7 +199,7 @@ TEST_F(ConfigurationTest, InvalidSecondSectionStopsAfterTheFirstWasRewritten) {
     EXPECT_TRUE(fs::is_directory(work("w1")));
 }
 
-TEST_F(ConfigurationTest, RewriteKeepsTheFilePermissions) {
+TEST_F(ExporterConfiguration, RewriteKeepsTheFilePermissions) {
     writeIni(with(kMailSection, {"[s]", "Serwer=srv", "Baza=db", "KatalogRoboczy=" + work("w"),
                                  "OstatniEksport=2024.01.01"}));
     ASSERT_EQ(chmod(ini().c_str(), 0640), 0);
@@ -209,7 +209,7 @@ TEST_F(ConfigurationTest, RewriteKeepsTheFilePermissions) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
-TEST_F(ConfigurationTest, SaveServerStateWritesOnlyTheExportState) {
+TEST_F(ExporterConfiguration, SaveServerStateWritesOnlyTheExportState) {
     std::vector<std::string> lines =
         with(kMailSection, {"[s]", "Serwer=srv", "OstatniEksport=2024.01.01", "Baza=db"});
     writeIni(lines);
@@ -224,7 +224,7 @@ TEST_F(ConfigurationTest, SaveServerStateWritesOnlyTheExportState) {
     EXPECT_EQ(readFile(ini()), crlf(lines));
 }
 
-TEST_F(ConfigurationTest, SaveServerStateFailureNamesTheFile) {
+TEST_F(ExporterConfiguration, SaveServerStateFailureNamesTheFile) {
     ServerInfo record;
     record.sectionName = "s";
     fs::path missing = dir_ / "brak" / "serwery.ini";
@@ -238,7 +238,7 @@ TEST_F(ConfigurationTest, SaveServerStateFailureNamesTheFile) {
     }
 }
 
-TEST(ParseIniDate, ReadsYearMonthDayWithDots) {
+TEST(ExporterIniDate, ReadsYearMonthDayWithDots) {
     EXPECT_EQ(parseIniDate("2024.1.5"), platform::encodeDate(2024, 1, 5));
     EXPECT_EQ(parseIniDate("2024.02.29"), platform::encodeDate(2024, 2, 29));
     EXPECT_EQ(parseIniDate(" 1999.12.31 "), platform::encodeDate(1999, 12, 31));

@@ -9,7 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(LogBuffer, StampedAndPlainLinesStartTheirTextInTheSameColumn) {
+TEST(ExporterLogBuffer, StampedAndPlainLinesStartTheirTextInTheSameColumn) {
     platform::CivilDateTime at{2024, 3, 5, 14, 7, 9, 640};
     LogBuffer log([&] { return platform::encodeDateTime(at); });
     log.addLine("tekst", true);
@@ -21,7 +21,7 @@ TEST(LogBuffer, StampedAndPlainLinesStartTheirTextInTheSameColumn) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST(AppendLinesToFile, AppendsCrLfLinesAndNeverTruncates) {
+TEST(ExporterLogFile, AppendsCrLfLinesAndNeverTruncates) {
     test::TempDir dir;
     fs::path file = dir / "log.txt";
     appendLinesToFile({"a", "\xB1\xEA"}, file, true);

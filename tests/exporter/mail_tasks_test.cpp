@@ -7,9 +7,9 @@ namespace dornval::test {
 namespace {
 
 using Lines = std::vector<std::string>;
-using MailTasks = ExporterRun;
+using ExporterMailTasks = ExporterRun;
 
-TEST_F(MailTasks, ExportMailsTheFilesOfBothExportsWithAuthentication) {
+TEST_F(ExporterMailTasks, ExportMailsTheFilesOfBothExportsWithAuthentication) {
     SmtpTestServer smtp("127.0.8.1", {.user = "sklep", .password = "Poczta#1", .tls = true});
     smtp_.caFile = smtp.caFile();
     writeIni(serverSection("s1", "srv", "db", "2024.03"), smtp.address(),
@@ -36,7 +36,7 @@ TEST_F(MailTasks, ExportMailsTheFilesOfBothExportsWithAuthentication) {
                      plain(cp("Wysłano:      tak"))}));
 }
 
-TEST_F(MailTasks, RefusedMailLoginLeavesTheTaskSuccessful) {
+TEST_F(ExporterMailTasks, RefusedMailLoginLeavesTheTaskSuccessful) {
     SmtpTestServer smtp("127.0.8.2", {.refuseLogin = true, .tls = true});
     smtp_.caFile = smtp.caFile();
     writeIni(serverSection("s1", "srv", "db"), smtp.address(),
@@ -54,7 +54,7 @@ TEST_F(MailTasks, RefusedMailLoginLeavesTheTaskSuccessful) {
     EXPECT_NE(readFile(ini()).find("ZamknietyMiesiac=2024.04\r\n"), std::string::npos);
 }
 
-TEST_F(MailTasks, DailyReportMailUsesTheInstallationsDateFormat) {
+TEST_F(ExporterMailTasks, DailyReportMailUsesTheInstallationsDateFormat) {
     SmtpTestServer smtp("127.0.8.3", {});
     writeIni(serverSection("s1", "srv", "db"), smtp.address());
     writeScript({"[*]", "Rok=2024", "Miesiac=4", "IdentyfikatorWlasciciela=SKLEP-07",
@@ -72,7 +72,7 @@ TEST_F(MailTasks, DailyReportMailUsesTheInstallationsDateFormat) {
                      plain(cp("Raport dzienny wysłany: tak"))}));
 }
 
-TEST_F(MailTasks, ReportSummaryTellsOfTheReportsOwnMail) {
+TEST_F(ExporterMailTasks, ReportSummaryTellsOfTheReportsOwnMail) {
     SmtpTestServer smtp("127.0.8.4", {});
     writeIni(serverSection("s1", "srv", "db"), smtp.address());
     writeScript({"[*]", "Rok=2024", "Miesiac=4", "Eksport1.Pliki=a.txt", "RaportSukces=0"});

@@ -12,7 +12,7 @@
 namespace dornval::test {
 namespace {
 
-class Mail : public ::testing::Test {
+class ExporterMail : public ::testing::Test {
   protected:
     void SetUp() override {
         options_.connectTimeoutSeconds = 10;
@@ -35,7 +35,7 @@ class Mail : public ::testing::Test {
     MailMessage message_;
 };
 
-TEST_F(Mail, DeliversSubjectBodyAndOneAttachmentPerFileToEveryRecipient) {
+TEST_F(ExporterMail, DeliversSubjectBodyAndOneAttachmentPerFileToEveryRecipient) {
     SmtpTestServer smtp("127.0.7.1", {});
     MailResult result = sendMail(server(smtp), message_, options_);
     ASSERT_TRUE(result.sent) << result.error;
@@ -53,7 +53,7 @@ TEST_F(Mail, DeliversSubjectBodyAndOneAttachmentPerFileToEveryRecipient) {
     EXPECT_EQ(m.login, "");
 }
 
-TEST_F(Mail, LogsInWithLoginAfterStartTls) {
+TEST_F(ExporterMail, LogsInWithLoginAfterStartTls) {
     SmtpTestServer smtp("127.0.7.2", {.user = "jan", .password = "Haslo#Poczty", .tls = true});
     options_.caFile = smtp.caFile();
     MailResult result = sendMail(server(smtp, true), message_, options_);
@@ -65,7 +65,7 @@ TEST_F(Mail, LogsInWithLoginAfterStartTls) {
     EXPECT_EQ(smtp.authAttempts(), std::vector<std::string>{"jan ok tls=1"});
 }
 
-TEST_F(Mail, RefusedLoginSendsNothing) {
+TEST_F(ExporterMail, RefusedLoginSendsNothing) {
     SmtpTestServer smtp("127.0.7.3", {.tls = true, .plainAuth = false});
     options_.caFile = smtp.caFile();
     MailResult result = sendMail(server(smtp, true), message_, options_);
@@ -75,7 +75,7 @@ TEST_F(Mail, RefusedLoginSendsNothing) {
     EXPECT_EQ(result.error.find("Haslo#Poczty"), std::string::npos);
 }
 
-TEST_F(Mail, RefusingServerWithCredentialsItDoesNotAccept) {
+TEST_F(ExporterMail, RefusingServerWithCredentialsItDoesNotAccept) {
     SmtpTestServer smtp(
         "127.0.7.4", {.user = "jan", .password = "Haslo#Poczty", .refuseLogin = true, .tls = true});
     options_.caFile = smtp.caFile();
@@ -83,7 +83,7 @@ TEST_F(Mail, RefusingServerWithCredentialsItDoesNotAccept) {
     EXPECT_TRUE(smtp.mails().empty());
 }
 
-TEST_F(Mail, PasswordIsNotSentToAServerWithoutStartTls) {
+TEST_F(ExporterMail, PasswordIsNotSentToAServerWithoutStartTls) {
     SmtpTestServer smtp("127.0.7.5",
                         {.user = "jan", .password = "Haslo#Poczty", .plainAuth = true});
     EXPECT_FALSE(sendMail(server(smtp, true), message_, options_).sent);
@@ -97,7 +97,7 @@ TEST_F(Mail, PasswordIsNotSentToAServerWithoutStartTls) {
     EXPECT_EQ(smtp.authAttempts(), std::vector<std::string>{"jan ok tls=0"});
 }
 
-TEST_F(Mail, UsesStartTlsWhenOfferedAndChecksTheCertificate) {
+TEST_F(ExporterMail, UsesStartTlsWhenOfferedAndChecksTheCertificate) {
     SmtpTestServer smtp("127.0.7.6", {.tls = true});
     // An unknown certificate: nothing goes out.
     EXPECT_FALSE(sendMail(server(smtp), message_, options_).sent);
@@ -110,7 +110,7 @@ TEST_F(Mail, UsesStartTlsWhenOfferedAndChecksTheCertificate) {
     EXPECT_TRUE(smtp.mails()[0].tls);
 }
 
-TEST_F(Mail, SilentServerTimesOut) {
+TEST_F(ExporterMail, SilentServerTimesOut) {
     // Accepts connections (the kernel's backlog) and never says a word.
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
@@ -129,7 +129,7 @@ TEST_F(Mail, SilentServerTimesOut) {
     close(fd);
 }
 
-TEST_F(Mail, MissingAttachmentOrNoRecipientSendsNothing) {
+TEST_F(ExporterMail, MissingAttachmentOrNoRecipientSendsNothing) {
     SmtpTestServer smtp("127.0.7.8", {});
     MailMessage missing = message_;
     missing.attachments.push_back(dir_ / "brak.txt");

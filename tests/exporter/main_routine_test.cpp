@@ -18,9 +18,9 @@ std::vector<std::string> console(std::vector<std::string> middle) {
     return lines;
 }
 
-using MainRoutine = ExporterRun;
+using ExporterMainRoutine = ExporterRun;
 
-TEST_F(MainRoutine, WithoutArgumentsPrintsFourLinesAndTouchesNothing) {
+TEST_F(ExporterMainRoutine, WithoutArgumentsPrintsFourLinesAndTouchesNothing) {
     run({});
     EXPECT_EQ(outLines(), console({}));
     EXPECT_FALSE(fs::exists(ini()));
@@ -28,7 +28,7 @@ TEST_F(MainRoutine, WithoutArgumentsPrintsFourLinesAndTouchesNothing) {
     EXPECT_TRUE(traceLines().empty());
 }
 
-TEST_F(MainRoutine, NonSwitchArgumentRewritesTheFileAndRunsNoTask) {
+TEST_F(ExporterMainRoutine, NonSwitchArgumentRewritesTheFileAndRunsNoTask) {
     writeIni(serverSection("s1", "srv", "db"));
     run({"cokolwiek"});
     EXPECT_EQ(outLines(), console({}));
@@ -38,7 +38,7 @@ TEST_F(MainRoutine, NonSwitchArgumentRewritesTheFileAndRunsNoTask) {
     EXPECT_TRUE(traceLines().empty());
 }
 
-TEST_F(MainRoutine, AFileOthersCanReadIsKeptButWarnedAbout) {
+TEST_F(ExporterMainRoutine, AFileOthersCanReadIsKeptButWarnedAbout) {
     writeIni(serverSection("s1", "srv", "db"));
     fs::permissions(ini(), fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
     run({"x"});
@@ -50,7 +50,7 @@ TEST_F(MainRoutine, AFileOthersCanReadIsKeptButWarnedAbout) {
                   fs::perms::others_read);
 }
 
-TEST_F(MainRoutine, InvalidConfigurationLogsOneLineAndRunsNoTask) {
+TEST_F(ExporterMainRoutine, InvalidConfigurationLogsOneLineAndRunsNoTask) {
     writeIni({"[s1]", "Serwer=srv", "Baza=db", "KatalogRoboczy=" + work("w"),
               "OstatniEksport=2024.01.01", "[s2]", "Serwer=srv", "OstatniEksport=2024.01.01"});
     writeFile(logFile(), "poprzedni\r\n");
@@ -61,7 +61,7 @@ TEST_F(MainRoutine, InvalidConfigurationLogsOneLineAndRunsNoTask) {
     EXPECT_TRUE(traceLines().empty());
 }
 
-TEST_F(MainRoutine, TasksRunWhenBothTheSwitchAndTheServerSwitchAreOn) {
+TEST_F(ExporterMainRoutine, TasksRunWhenBothTheSwitchAndTheServerSwitchAreOn) {
     std::vector<std::string> servers = serverSection("s1", "srv1", "db1");
     servers[7] = "EksportDoMarvento=0";  // export off for s1
     writeIni(servers);
@@ -71,7 +71,7 @@ TEST_F(MainRoutine, TasksRunWhenBothTheSwitchAndTheServerSwitchAreOn) {
     EXPECT_EQ(outLines(), console({"OK"}));
 }
 
-TEST_F(MainRoutine, TasksOfEachServerRunInTheirOrder) {
+TEST_F(ExporterMainRoutine, TasksOfEachServerRunInTheirOrder) {
     std::vector<std::string> servers = serverSection("s1", "srv1", "db1");
     std::vector<std::string> second = serverSection("s2", "srv2", "db2");
     servers.insert(servers.end(), second.begin(), second.end());
@@ -93,7 +93,7 @@ TEST_F(MainRoutine, TasksOfEachServerRunInTheirOrder) {
                      }));
 }
 
-TEST_F(MainRoutine, AFailedReleaseEndsTheRunWithOneLogLine) {
+TEST_F(ExporterMainRoutine, AFailedReleaseEndsTheRunWithOneLogLine) {
     std::vector<std::string> servers = serverSection("s1", "srv1", "db1");
     std::vector<std::string> second = serverSection("s2", "srv2", "db2");
     servers.insert(servers.end(), second.begin(), second.end());
@@ -110,7 +110,7 @@ TEST_F(MainRoutine, AFailedReleaseEndsTheRunWithOneLogLine) {
     EXPECT_TRUE(traced("Selvane.Release"));
 }
 
-TEST_F(MainRoutine, PasswordsAppearNowhere) {
+TEST_F(ExporterMainRoutine, PasswordsAppearNowhere) {
     writeIni(serverSection("s1", "srv1", "db1"), "127.0.0.1:1",
              {"Uwierzytelnianie=1", "Uzytkownik=poczta", "Haslo=Poczta#Haslo2"});
     writeScript({"[*]", "Rok=2024", "Miesiac=4", "Haslo=Tajne#Haslo1", "Eksport1.Pliki=a.txt"});

@@ -14,7 +14,7 @@ namespace {
 
 using platform::encodeDate;
 
-TEST(ClosedMonthToExport, ExportsAnEarlierOrOtherMonthWhole) {
+TEST(ExporterClosedMonth, ExportsAnEarlierOrOtherMonthWhole) {
     struct Case {
         const char* closed;
         int year, month;
@@ -35,18 +35,18 @@ TEST(ClosedMonthToExport, ExportsAnEarlierOrOtherMonthWhole) {
     }
 }
 
-TEST(ClosedMonthToExport, NothingForTheWorkingMonthOrWhatIsNotAMonth) {
+TEST(ExporterClosedMonth, NothingForTheWorkingMonthOrWhatIsNotAMonth) {
     for (const char* closed : {"2024.04", "abcd.ef", "2024.xx", "0000.03", "2024.00", "2024.3",
                                "2024.13", "24", "-001.03"})
         EXPECT_FALSE(closedMonthToExport(closed, 2024, 4).has_value()) << closed;
 }
 
-TEST(FormatWorkingMonth, YearDotTwoDigitMonth) {
+TEST(ExporterWorkingMonth, YearDotTwoDigitMonth) {
     EXPECT_EQ(formatWorkingMonth(2024, 4), "2024.04");
     EXPECT_EQ(formatWorkingMonth(2024, 12), "2024.12");
 }
 
-TEST(FormatShortDate, FollowsTheInstallationsFormat) {
+TEST(ExporterShortDate, FollowsTheInstallationsFormat) {
     double date = encodeDate(2024, 3, 5) + 0.5;
     struct Case {
         const char* format;
@@ -66,7 +66,7 @@ TEST(FormatShortDate, FollowsTheInstallationsFormat) {
     }
 }
 
-TEST(ValueConversion, IntegersFromNumbersAndDecimalTexts) {
+TEST(ExporterValues, IntegersFromNumbersAndDecimalTexts) {
     EXPECT_EQ(valueToInteger(plugin::Value{}), 0);
     EXPECT_EQ(valueToInteger(plugin::Value{int64_t{2024}}), 2024);
     EXPECT_EQ(valueToInteger(plugin::Value{4.0}), 4);
@@ -80,13 +80,13 @@ TEST(ValueConversion, IntegersFromNumbersAndDecimalTexts) {
     EXPECT_EQ(valueToText(plugin::Value{}), "");
 }
 
-TEST(DailyReportOptions, PaddedWithBToNineLetters) {
+TEST(ExporterReportOptions, PaddedWithBToNineLetters) {
     EXPECT_EQ(dailyReportOptions("AC"), "ACBBBBBBB");
     EXPECT_EQ(dailyReportOptions(""), "BBBBBBBBB");
     EXPECT_EQ(dailyReportOptions("ABCDEFGHIJ"), "ABCDEFGHIJ");
 }
 
-TEST(MailServerAddress, PortTwentyFiveUnlessGiven) {
+TEST(ExporterMailAddress, PortTwentyFiveUnlessGiven) {
     struct Case {
         const char* text;
         bool ok;
@@ -117,13 +117,13 @@ TEST(MailServerAddress, PortTwentyFiveUnlessGiven) {
     }
 }
 
-TEST(RecipientAddresses, SplitAtCommasAndTrimmed) {
+TEST(ExporterRecipients, SplitAtCommasAndTrimmed) {
     EXPECT_EQ(recipientAddresses(" a@x.pl , Jan <b@x.pl>,,c@x.pl "),
               (std::vector<std::string>{"a@x.pl", "b@x.pl", "c@x.pl"}));
     EXPECT_TRUE(recipientAddresses(" , ").empty());
 }
 
-TEST(EncodeHeaderText, PlainAsciiStaysNonAsciiBecomesEncodedWords) {
+TEST(ExporterHeaderText, PlainAsciiStaysNonAsciiBecomesEncodedWords) {
     EXPECT_EQ(encodeHeaderText("Dornval->Marvento ID [s].[b]"), "Dornval->Marvento ID [s].[b]");
     EXPECT_EQ(encodeHeaderText("\xC5\x81\xC3\xB3\x64\xC5\xBA"), "=?UTF-8?B?xYHDs2TFug==?=");
     std::string longText;

@@ -10,7 +10,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class Program : public ::testing::Test {
+class ExporterProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         // The program works next to itself: a copy in a folder of its own.
@@ -30,7 +30,7 @@ class Program : public ::testing::Test {
     TempDir dir_;
 };
 
-TEST_F(Program, WithoutArgumentsOnlyPrints) {
+TEST_F(ExporterProgram, WithoutArgumentsOnlyPrints) {
     ProcessResult result = runProcess(program(), {}, environment());
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out,
@@ -40,7 +40,7 @@ TEST_F(Program, WithoutArgumentsOnlyPrints) {
     EXPECT_FALSE(fs::exists(dir_ / "Eksport_Marvento_Auto.log"));
 }
 
-TEST_F(Program, UnattendedMessageBoxGoesToStandardError) {
+TEST_F(ExporterProgram, UnattendedMessageBoxGoesToStandardError) {
     writeFile(
         dir_ / "serwery.ini",
         crlf({"[Konfiguracja]", "SerwerPocztowy=127.0.0.1:1", "AdresPocztowyOdbiorcy=a@b.pl",
@@ -55,7 +55,7 @@ TEST_F(Program, UnattendedMessageBoxGoesToStandardError) {
     EXPECT_NE(result.out.find("BLAD: Klasa nie jest zarejestrowana\n"), std::string::npos);
 }
 
-TEST_F(Program, TwoServersExportAndReportWithMail) {
+TEST_F(ExporterProgram, TwoServersExportAndReportWithMail) {
     SmtpTestServer smtp("127.0.9.1", {.user = "sklep", .password = "Poczta#1", .tls = true});
     std::vector<std::string> ini = {"[Konfiguracja]",
                                     "SerwerPocztowy=" + smtp.address(),

@@ -10,7 +10,7 @@ struct SwitchCase {
     bool doExport, doDailyReport, doSalesExchange, doQvxSync;
 };
 
-TEST(ParseSwitches, SetsOnlyExactSwitchesInAnyLetterCase) {
+TEST(ExporterSwitches, SetsOnlyExactSwitchesInAnyLetterCase) {
     const SwitchCase cases[] = {
         {{}, false, false, false, false},
         {{"/EK"}, true, false, false, false},

@@ -9,7 +9,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class Tasks : public ExporterRun {
+class ExporterTasks : public ExporterRun {
   protected:
     // One server "s1" = [srv].[db] with every task on; runs with `arguments`.
     void runOne(const std::vector<std::string>& arguments, const Lines& script,
@@ -43,7 +43,7 @@ class Tasks : public ExporterRun {
 const std::string kCurrent = cp("[srv].[db] Eksport do Marvento: dane bieżące");
 const std::string kMonthly = cp("[srv].[db] Eksport do Marvento: dane miesięczne");
 
-TEST_F(Tasks, ExportSavesTheNewStateAndLogsItsSummary) {
+TEST_F(ExporterTasks, ExportSavesTheNewStateAndLogsItsSummary) {
     runOne({"/EK"}, {"Eksport1.DataDo=2024.05.05", "Eksport1.Pliki=a.txt,b.txt"});
     EXPECT_EQ(exportCalls(), Lines{"2024.04.10 0 44"});
     EXPECT_EQ(iniValue("OstatniEksport"), "2024.05.05");
@@ -57,7 +57,7 @@ TEST_F(Tasks, ExportSavesTheNewStateAndLogsItsSummary) {
     EXPECT_TRUE(traced("Selvane.AddLibrary Vostrel.dll"));
 }
 
-TEST_F(Tasks, ExportWithoutFilesSendsNoMail) {
+TEST_F(ExporterTasks, ExportWithoutFilesSendsNoMail) {
     runOne({"/EK"}, {});
     EXPECT_EQ(logLines(), (Lines{stamped(kCurrent), plain("Eksportowano: tak"),
                                  plain(cp("Były pliki:   nie")), plain(cp("Wysłano:      nie"))}));
@@ -65,7 +65,7 @@ TEST_F(Tasks, ExportWithoutFilesSendsNoMail) {
     EXPECT_EQ(err_.str(), "");
 }
 
-TEST_F(Tasks, MonthlyExportFollowsTheClosedMonth) {
+TEST_F(ExporterTasks, MonthlyExportFollowsTheClosedMonth) {
     struct Case {
         std::string closed;
         int year, month;
@@ -99,7 +99,7 @@ TEST_F(Tasks, MonthlyExportFollowsTheClosedMonth) {
     }
 }
 
-TEST_F(Tasks, ExportErrorAbortsWithTheServersTextAndSavesNothing) {
+TEST_F(ExporterTasks, ExportErrorAbortsWithTheServersTextAndSavesNothing) {
     runOne({"/EK"}, {"Eksport1.Blad=1", "Eksport1.Komunikat=Brak połączenia z centralą",
                      "Eksport1.Pliki=a.txt"});
     EXPECT_EQ(logLines(), (Lines{stamped(kCurrent), stamped(cp("Brak połączenia z centralą")),
@@ -111,7 +111,7 @@ TEST_F(Tasks, ExportErrorAbortsWithTheServersTextAndSavesNothing) {
     EXPECT_EQ(iniValue("ZamknietyMiesiac"), "");
 }
 
-TEST_F(Tasks, MonthlyExportErrorLeavesTheIniFileUntouched) {
+TEST_F(ExporterTasks, MonthlyExportErrorLeavesTheIniFileUntouched) {
     runOne({"/EK"},
            {"Eksport1.Pliki=a.txt", "Eksport2.Blad=1", "Eksport2.Komunikat=Miesiac zamkniety"},
            "2024.03");
@@ -125,7 +125,7 @@ TEST_F(Tasks, MonthlyExportErrorLeavesTheIniFileUntouched) {
     EXPECT_EQ(iniValue("ZamknietyMiesiac"), "2024.03");
 }
 
-TEST_F(Tasks, RefusedLoginLogsOnlyTheErrorAndTheSummary) {
+TEST_F(ExporterTasks, RefusedLoginLogsOnlyTheErrorAndTheSummary) {
     const std::string message = cp("Logowanie zakończyło się niepowodzeniem.");
     struct Case {
         std::string argument;
@@ -170,7 +170,7 @@ TEST_F(Tasks, RefusedLoginLogsOnlyTheErrorAndTheSummary) {
     EXPECT_EQ(iniValue("OstatniEksport"), "2024.04.09");
 }
 
-TEST_F(Tasks, ConfigurationServerThatCannotBeCreatedIsShownAndSkipsTheReleases) {
+TEST_F(ExporterTasks, ConfigurationServerThatCannotBeCreatedIsShownAndSkipsTheReleases) {
     struct Case {
         Lines script;
         std::string message;
@@ -199,7 +199,7 @@ TEST_F(Tasks, ConfigurationServerThatCannotBeCreatedIsShownAndSkipsTheReleases) 
     }
 }
 
-TEST_F(Tasks, MissingServerLibraryFailsTheTaskWithTheLoadersText) {
+TEST_F(ExporterTasks, MissingServerLibraryFailsTheTaskWithTheLoadersText) {
     writeIni(serverSection("s1", "srv", "db"));
     ProgramContext context;
     context.programDirectory = dir_.path();
@@ -215,7 +215,7 @@ TEST_F(Tasks, MissingServerLibraryFailsTheTaskWithTheLoadersText) {
     EXPECT_EQ(log[1], plain("Status: nie"));
 }
 
-TEST_F(Tasks, TaskServerThatCannotBeCreatedGivesTheKindTwoMessage) {
+TEST_F(ExporterTasks, TaskServerThatCannotBeCreatedGivesTheKindTwoMessage) {
     struct Case {
         std::string argument, refused, named;
         Lines summary;
@@ -251,7 +251,7 @@ TEST_F(Tasks, TaskServerThatCannotBeCreatedGivesTheKindTwoMessage) {
     }
 }
 
-TEST_F(Tasks, SecondReportServerNeedsTheReportServerRegistered) {
+TEST_F(ExporterTasks, SecondReportServerNeedsTheReportServerRegistered) {
     runOne({"/RD"}, {"NieZapamietuj=Quillet"});
     EXPECT_NE(readFile(logFile()).find(stamped(cp("BŁĄD: Biblioteka Quillet2.dll nie jest "
                                                   "zarejestrowana.\nBiblioteka Quillet nie jest "
@@ -262,7 +262,7 @@ TEST_F(Tasks, SecondReportServerNeedsTheReportServerRegistered) {
     EXPECT_TRUE(traced("Quillet2.Release"));
 }
 
-TEST_F(Tasks, DailyReportPassesOptionsAndWritesTheReportFile) {
+TEST_F(ExporterTasks, DailyReportPassesOptionsAndWritesTheReportFile) {
     runOne({"/RD"}, {"KontekstRaportu=1234", "RaportTekst=Utarg dzienny\\nZażółć: 12,50"});
     EXPECT_TRUE(traced("Quillet2.SetReportContext 1234"));
     EXPECT_TRUE(traced("Quillet2.CreateDailyReport ACBBBBBBB 2024.05.06 10:20:30"));
@@ -286,7 +286,7 @@ TEST_F(Tasks, DailyReportPassesOptionsAndWritesTheReportFile) {
         << ::testing::PrintToString(trace);
 }
 
-TEST_F(Tasks, DailyReportOptionsAreFilledUpToNineLetters) {
+TEST_F(ExporterTasks, DailyReportOptionsAreFilledUpToNineLetters) {
     struct Case {
         std::string configured, passed;
     };
@@ -300,7 +300,7 @@ TEST_F(Tasks, DailyReportOptionsAreFilledUpToNineLetters) {
     }
 }
 
-TEST_F(Tasks, DailyReportNotCreatedLeavesAnEmptyFileAndSendsNothing) {
+TEST_F(ExporterTasks, DailyReportNotCreatedLeavesAnEmptyFileAndSendsNothing) {
     fs::create_directories(work("praca-s1"));
     writeFile(fs::path(work("praca-s1")) / "RaportDzienny.txt", "stary raport");
     runOne({"/RD"}, {"RaportSukces=0", "RaportBlad=Brak danych za dzień"});
@@ -313,7 +313,7 @@ TEST_F(Tasks, DailyReportNotCreatedLeavesAnEmptyFileAndSendsNothing) {
     EXPECT_EQ(readFile(work("praca-s1") + "RaportDzienny.txt"), "");
 }
 
-TEST_F(Tasks, SalesExchangePathsAndTheirSummary) {
+TEST_F(ExporterTasks, SalesExchangePathsAndTheirSummary) {
     runOne({"/WDS"}, {});
     EXPECT_EQ(logLines(), (Lines{stamped(cp("[srv].[db] Wymiana danych sprzedażowych: ")),
                                  plain("Wymieniono dane: tak")}));
@@ -329,7 +329,7 @@ TEST_F(Tasks, SalesExchangePathsAndTheirSummary) {
     EXPECT_EQ(taskOutput(), Lines{"BLAD: Magazyn niedostępny"});
 }
 
-TEST_F(Tasks, QvxSynchronisationReportsTheServersErrorText) {
+TEST_F(ExporterTasks, QvxSynchronisationReportsTheServersErrorText) {
     runOne({"/QVX"}, {});
     EXPECT_EQ(logLines(),
               (Lines{stamped("[srv].[db] Synchronizacja z QVX: "), plain("Status: tak")}));
@@ -346,7 +346,7 @@ TEST_F(Tasks, QvxSynchronisationReportsTheServersErrorText) {
     EXPECT_EQ(taskOutput(), Lines{"BLAD: Słownik QVX zablokowany"});
 }
 
-TEST_F(Tasks, EachLogBlockHoldsOnlyItsOwnTasksLines) {
+TEST_F(ExporterTasks, EachLogBlockHoldsOnlyItsOwnTasksLines) {
     runOne({"/EK", "/RD"}, {"Eksport1.Blad=1", "Eksport1.Komunikat=awaria"});
     EXPECT_EQ(
         logLines(),
