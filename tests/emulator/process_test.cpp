@@ -136,6 +136,11 @@ TEST(EmulatorProcess, ReceiptLandsOnThePaperFile) {
     EXPECT_NE(paper.find("Mas\xC3\xB3o"), std::string::npos) << paper;
     EXPECT_EQ(emu.paper(), paper);
     EXPECT_EQ(emu.command("counters").substr(0, 9), "receipt=1");
+
+    // A command without a reply: the paper is the only sign it was done.
+    line.write(frame("0#i5.00/"));
+    EXPECT_TRUE(emu.waitForPaper("WPLATA DO KASY"));
+    EXPECT_EQ(emu.command("cash"), "12.99");
 }
 
 TEST(EmulatorProcess, FaultsFromTheCommandLine) {

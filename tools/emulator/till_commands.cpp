@@ -63,6 +63,16 @@ const char* periodicTitle(int64_t kind) {
     }
 }
 
+// The next '/'-ended field as a whole number.
+bool wholeField(FieldReader& fields, int64_t& value) {
+    const auto field = fields.number();
+    if (!field) return false;
+    const auto number = parseWhole(*field);
+    if (!number) return false;
+    value = *number;
+    return true;
+}
+
 bool fiscalKind(int64_t kind) {
     return kind == 0 || kind == 6 || kind == 16;
 }
@@ -127,18 +137,17 @@ Printer::Result Printer::periodicReport(const Command& command) {
         }
     } else if (p.size() == 1) {
         FieldReader fields(command.fields);
-        const auto fromField = fields.number();
-        const auto toField = fields.number();
-        const auto from = fromField ? parseWhole(*fromField) : std::nullopt;
-        const auto to = toField ? parseWhole(*toField) : std::nullopt;
-        if (!from || !to || !fields.atEnd()) return Result::fail(kErrorParameter);
-        if (*from < 1 || *to < *from) {
+        int64_t from = 0, to = 0;
+        if (!wholeField(fields, from) || !wholeField(fields, to) || !fields.atEnd()) {
+            return Result::fail(kErrorParameter);
+        }
+        if (from < 1 || to < from) {
             return Result::fail(model_ == Model::Vivo ? kErrorVivoRange : kErrorParameter);
         }
         kind = p[0];
-        range = "nr " + std::to_string(*from) + " - " + std::to_string(*to);
+        range = "nr " + std::to_string(from) + " - " + std::to_string(to);
         for (const DailyRecord& record : state_.records) {
-            if (record.kind == 10 && record.counters[0] >= *from && record.counters[0] <= *to) {
+            if (record.kind == 10 && record.counters[0] >= from && record.counters[0] <= to) {
                 chosen.push_back(&record);
             }
         }
