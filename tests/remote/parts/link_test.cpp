@@ -1,0 +1,112 @@
+// The link thread with a short prompt interval: woken by the reply, the
+// prompt, late replies, unsent requests of a caller who gave up, the end.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "manager/remote_link.h"
+#include "tests/remote/loopback.h"
+
+namespace ledgix::remote {
+namespace {
+
+using namespace std::chrono_literals;
+using remote_test::ScriptedTerminal;
+using remote_test::testAddress;
+
+class RemoteLinkTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<RemoteLink> makeLink(std::function<bool()> keepWaiting) {
+        RemoteLink::Options options;
+        options.host = address;
+        options.port = 9200;
+        options.promptInterval = 300ms;
+        options.connectTimeout = 2000ms;
+        auto link = std::make_unique<RemoteLink>(options, [this, keepWaiting] {
+            ++prompts;
+            return keepWaiting();
+        });
+        link->start();
+        return link;
+    }
+    std::string address = testAddress();
+    std::atomic<int> prompts{0};
+};
+
+TEST_F(RemoteLinkTest, ReplyComesBackToItsCaller) {
+    ScriptedTerminal terminal(address, [](const std::string& line) { return line + "\tRS\t\r\n"; });
+    auto link = makeLink([] { return false; });
+    for (int i = 0; i < 20; ++i) {
+        std::string request = "call " + std::to_string(i);
+        EXPECT_EQ(link->call(request), request + "\tRS\t");
+    }
+    EXPECT_EQ(prompts.load(), 0);
+}
+
+TEST_F(RemoteLinkTest, PromptRepeatsWhileTheUserWaitsAndGivingUpReturnsNothing) {
+    ScriptedTerminal terminal(address, [](const std::string&) { return std::string(); });
+    int answers = 0;
+    auto link = makeLink([&] { return ++answers < 3; });  // Tak, Tak, Nie
+    EXPECT_EQ(link->call("never answered"), std::nullopt);
+    EXPECT_EQ(prompts.load(), 3);
+}
+
+TEST_F(RemoteLinkTest, LateReplyIsDroppedNotTakenForTheNextCall) {
+    ScriptedTerminal terminal(address, [](const std::string&) { return std::string(); });
+    auto link = makeLink([] { return false; });
+    EXPECT_EQ(link->call("first"), std::nullopt);
+    EXPECT_EQ(link->repliesOutstanding(), 1u);
+    terminal.setScript([&](const std::string&) { return std::string("\tRS\tsecond\r\n"); });
+    terminal.send("\tRS\tfirst\r\n");  // the late one
+    EXPECT_EQ(link->call("second"), "\tRS\tsecond");
+    EXPECT_EQ(link->repliesOutstanding(), 0u);
+}
+
+TEST_F(RemoteLinkTest, RequestOfACallerWhoGaveUpBeforeItWentIsNeverSent) {
+    // Nothing listens until the caller has given up; the link then reconnects
+    // for the next call, which alone reaches the terminal.
+    auto link = makeLink([] { return false; });
+    EXPECT_EQ(link->call("refused"), std::nullopt);
+    ScriptedTerminal terminal(address);
+    EXPECT_EQ(link->call("\tNF\tx\t\tRS\t"), "\tRS\t0\t");
+    EXPECT_EQ(terminal.lines(), std::vector<std::string>{"\tNF\tx\t\tRS\t"});
+    EXPECT_EQ(prompts.load(), 0);
+}
+
+TEST_F(RemoteLinkTest, StoppedLinkAnswersNothingAtOnce) {
+    ScriptedTerminal terminal(address);
+    auto link = makeLink([] { return true; });
+    EXPECT_EQ(link->call("a"), "\tRS\t0\t");
+    link->requestStop();
+    EXPECT_EQ(link->call("b"), std::nullopt);
+    link->stop();
+    EXPECT_TRUE(link->ended());
+    EXPECT_EQ(link->call("c"), std::nullopt);
+    EXPECT_EQ(terminal.lines().size(), 1u);
+}
+
+TEST_F(RemoteLinkTest, StopWakesACallerWhoIsWaiting) {
+    ScriptedTerminal terminal(address, [](const std::string&) { return std::string(); });
+    auto link = makeLink([] { return true; });  // would wait for ever
+    std::thread stopper([&] {
+        terminal.waitForLines(1);
+        link->requestStop();
+    });
+    EXPECT_EQ(link->call("waiting"), std::nullopt);
+    stopper.join();
+}
+
+TEST_F(RemoteLinkTest, StatusTellsWhatTheLinkDidLast) {
+    ScriptedTerminal terminal(address, [](const std::string&) { return "\tRS\t0\t\r\n"; });
+    auto link = makeLink([] { return false; });
+    ASSERT_TRUE(link->call("x"));
+    EXPECT_EQ(link->status(), "Odbieranie: \tRS\t0\t");
+    terminal.hangUp();
+    EXPECT_EQ(link->call("y"), std::nullopt);
+    EXPECT_TRUE(link->ended());
+    EXPECT_NE(link->status().find("Odbieranie"), 0u);
+}
+
+}  // namespace
+}  // namespace ledgix::remote

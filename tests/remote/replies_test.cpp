@@ -1,0 +1,148 @@
+// How the manager reads the terminal's replies, and what it does when the
+// terminal refuses, hangs up, talks garbage or says nothing.
+#include <chrono>
+
+#include "tests/remote/remote_fixture.h"
+
+namespace remote_test {
+namespace {
+
+using ledgix_test::readFile;
+using ledgix_test::TempDir;
+using RemoteRepliesTest = RemoteTest;
+
+struct ReplyCase {
+    const char* reply;
+    int32_t result;
+    int32_t hour, minute;  // the caller's variables afterwards (they start as 1 and 2)
+};
+
+TEST_F(RemoteRepliesTest, ResultAndOutputValuesAreReadFromTheirFields) {
+    const ReplyCase cases[] = {
+        {"\tPR\t\t12\t30\t0\tRS\t", 0, 12, 30},
+        {"\tRS\t0\t", 0, 1, 2},                 // no values: the variables keep theirs
+        {"\tPR\t\t12\t30\t5\tRS\t", 5, 1, 2},   // not 0: nothing copied back
+        {"\tPR\t\tx\t30\t0\tRS\t", 107, 1, 2},  // a value that is not a number
+        {"\tRS\tabc\t", 107, 1, 2},             // a result that is not a number
+        {"\tRS\t-3\t", -3, 1, 2},
+    };
+    std::string reply;
+    ScriptedTerminal terminal(address, [&](const std::string&) { return reply + "\r\n"; });
+    remoteTo(address);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        reply = c.reply;
+        int32_t hour = 1, minute = 2;
+        EXPECT_EQ(dfPobierzCzas(&hour, &minute), c.result);
+        EXPECT_EQ(hour, c.hour);
+        EXPECT_EQ(minute, c.minute);
+    }
+}
+
+TEST_F(RemoteRepliesTest, TextsComeBackWithTheirLineBreaks) {
+    std::string reply;
+    ScriptedTerminal terminal(address, [&](const std::string&) { return reply + "\r\n"; });
+    remoteTo(address);
+    Text description("before");
+    reply = "\tPR\t\tfirst\xFFsecond\t0\tRS\t";
+    dfOpisBledu(description.var(), 5);
+    EXPECT_EQ(description.str(), "first\r\nsecond");
+    reply = "\tPR\t\tignored\t1\tRS\t";
+    dfOpisBledu(description.var(), 5);
+    EXPECT_EQ(description.str(), "first\r\nsecond");
+    reply = "\tPR\t\tTHERMAL\tv1.01\t0\tRS\t";
+    Text type, version;
+    EXPECT_EQ(dfWersjaDrukarki(type.var(), version.var()), 0);
+    EXPECT_EQ(type.str() + " " + version.str(), "THERMAL v1.01");
+    EXPECT_EQ(dfWersjaDrukarki(nullptr, nullptr), 0);  // a host without variables
+}
+
+TEST_F(RemoteRepliesTest, LinesWithoutTheReplyMarkAreNotReplies) {
+    ScriptedTerminal terminal(
+        address, [](const std::string&) { return std::string("hello there\r\n\tRS\t3\t\r\n"); });
+    remoteTo(address);
+    EXPECT_EQ(dfRaportDobowy(), 3);
+    EXPECT_EQ(dfRaportDobowy(), 3);
+}
+
+TEST_F(RemoteRepliesTest, RefusedConnectionGives101AtOnce) {
+    TempDir dir;
+    setenv("LEDGIX_UI_LOG", (dir / "ui.log").c_str(), 1);
+    remoteTo(address);  // nothing listens there
+    EXPECT_EQ(dfInicjujPort(), 101);
+    EXPECT_EQ(dfRaportDobowy(), 101);
+    unsetenv("LEDGIX_UI_LOG");
+    EXPECT_EQ(readFile(dir / "ui.log"), "");  // no prompt
+}
+
+TEST_F(RemoteRepliesTest, TerminalComingUpLaterIsReached) {
+    remoteTo(address);
+    EXPECT_EQ(dfInicjujPort(), 101);
+    ScriptedTerminal terminal(address);
+    EXPECT_EQ(dfInicjujPort(), 0);
+}
+
+TEST_F(RemoteRepliesTest, TerminalHangingUpEndsTheLink) {
+    ScriptedTerminal terminal(address);
+    terminal.setScript([&](const std::string&) {
+        terminal.hangUp();
+        return std::string();
+    });
+    remoteTo(address);
+    EXPECT_EQ(dfInicjujPort(), 101);
+    terminal.setScript([](const std::string&) { return std::string("\tRS\t0\t\r\n"); });
+    EXPECT_EQ(dfInicjujPort(), 101);  // at once: the link has ended
+    EXPECT_EQ(terminal.lines().size(), 1u);
+    remoteTo(address);  // a new link
+    EXPECT_EQ(dfInicjujPort(), 0);
+}
+
+TEST_F(RemoteRepliesTest, ReplyLongerThanTheLimitEndsTheLink) {
+    ScriptedTerminal terminal(
+        address, [](const std::string&) { return std::string(20000, 'x') + "\tRS\t0\t\r\n"; });
+    remoteTo(address);
+    EXPECT_EQ(dfInicjujPort(), 101);
+    EXPECT_EQ(dfInicjujPort(), 101);
+    EXPECT_EQ(terminal.lines().size(), 1u);
+}
+
+TEST_F(RemoteRepliesTest, UnloadingTheDriverStopsTheLink) {
+    ScriptedTerminal terminal(address,
+                              [](const std::string&) { return std::string("\tRS\t4\t\r\n"); });
+    remoteTo(address);
+    EXPECT_EQ(dfZwolnijSterownik(), 4);
+    EXPECT_EQ(dfInicjujPort(), 101);  // still remote, and at once
+    EXPECT_EQ(terminal.lines(), std::vector<std::string>{"\tNF\tdfZwolnijSterownik\t\tRS\t"});
+}
+
+TEST_F(RemoteRepliesTest, EmptyAddressSwitchesRemoteModeOff) {
+    ScriptedTerminal terminal(address);
+    remoteTo(address);
+    EXPECT_EQ(dfInicjujPort(), 0);
+    remoteTo("");
+    EXPECT_EQ(dfInicjujPort(), 200);  // local again, and no driver loaded
+    EXPECT_EQ(terminal.lines().size(), 1u);
+}
+
+// One wait of the full 15 seconds: the prompt, the answer "No", and the late
+// reply that must not be taken for the next call's.
+TEST_F(RemoteRepliesTest, UnansweredCallPromptsAndItsLateReplyIsDropped) {
+    TempDir dir;
+    setenv("LEDGIX_UI_LOG", (dir / "ui.log").c_str(), 1);
+    setenv("LEDGIX_UI_ANSWERS", "7", 1);
+    ScriptedTerminal terminal(address, [](const std::string& line) -> std::string {
+        if (line.find("dfRaportDobowy") != std::string::npos) return "";  // no answer yet
+        return "\tRS\t7\t\r\n\tRS\t0\t\r\n";  // the late reply, then this call's
+    });
+    remoteTo(address);
+    EXPECT_EQ(dfRaportDobowy(), 101);
+    EXPECT_EQ(dfInicjujPort(), 0);
+    unsetenv("LEDGIX_UI_LOG");
+    std::string log = readFile(dir / "ui.log");
+    EXPECT_NE(log.find("\"caption\": \"U W A G A !\""), std::string::npos) << log;
+    EXPECT_NE(log.find("Czy chcesz czeka\xC4\x87 kolejne 15 sekund?"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"result\": 7"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace remote_test
