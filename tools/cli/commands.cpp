@@ -43,6 +43,12 @@ std::string two(int value) {
     return buffer;
 }
 
+// A command that reports nothing else says it is done.
+int32_t done(Context& ctx, int32_t rc) {
+    if (rc == 0) ctx.out << "done\n";
+    return rc;
+}
+
 int32_t badArgument(Context& ctx, const std::string& what) {
     ctx.err << "ledgix-cli: " << what << "\n";
     return kUsageError;
@@ -102,8 +108,7 @@ int32_t cashInOut(Context& ctx, const std::vector<std::string>& args, const char
     auto fn = directEntry<decltype(&_dfWplataDoKasy)>(ctx, driver, entry);
     if (!fn) return kNotForwarded;
     fn(*amount);  // its result is not defined
-    ctx.out << "done\n";
-    return 0;
+    return done(ctx, 0);
 }
 
 int32_t cashier(Context& ctx, const std::vector<std::string>& args, const char* entry) {
@@ -112,8 +117,7 @@ int32_t cashier(Context& ctx, const std::vector<std::string>& args, const char* 
     if (!fn) return kNotForwarded;
     Text name(ctx.api, host::toCp1250(args[0])), till(ctx.api, host::toCp1250(args[1]));
     fn(name.var(), till.var());  // its result is not defined
-    ctx.out << "done\n";
-    return 0;
+    return done(ctx, 0);
 }
 
 int32_t readRates(Context& ctx, const std::vector<std::string>&) {
@@ -140,9 +144,7 @@ int32_t writeRates(Context& ctx, const std::vector<std::string>& args) {
         if (!value) return badArgument(ctx, "bad rate: " + args[static_cast<size_t>(i)]);
         r[i] = *value;
     }
-    int32_t rc = ctx.api.dfWyslijStawkiPodatkowe(r[0], r[1], r[2], r[3], r[4], r[5]);
-    if (rc == 0) ctx.out << "rates written\n";
-    return rc;
+    return done(ctx, ctx.api.dfWyslijStawkiPodatkowe(r[0], r[1], r[2], r[3], r[4], r[5]));
 }
 
 int32_t clock(Context& ctx, const std::vector<std::string>&) {
@@ -185,13 +187,13 @@ int32_t statusByte(Context& ctx, const std::vector<std::string>& args) {
 
 int32_t displayText(Context& ctx, const std::vector<std::string>& args) {
     Text text(ctx.api, host::toCp1250(args[0]));
-    return ctx.api.dfWyswietlNapisNaWyswietlaczu(text.get());
+    return done(ctx, ctx.api.dfWyswietlNapisNaWyswietlaczu(text.get()));
 }
 
 int32_t displayAmount(Context& ctx, const std::vector<std::string>& args) {
     auto amount = parseAmount(args[0]);
     if (!amount) return badArgument(ctx, "bad amount: " + args[0]);
-    return ctx.api.dfWyswietlKwoteNaWyswietlaczu(*amount);
+    return done(ctx, ctx.api.dfWyswietlKwoteNaWyswietlaczu(*amount));
 }
 
 int32_t drawer(Context& ctx, const std::vector<std::string>& args) {
@@ -201,7 +203,7 @@ int32_t drawer(Context& ctx, const std::vector<std::string>& args) {
         if (!parsed) return badArgument(ctx, "bad drawer number: " + args[0]);
         number = *parsed;
     }
-    return ctx.api.dfOtworzSzuflade(number);
+    return done(ctx, ctx.api.dfOtworzSzuflade(number));
 }
 
 int32_t dailyTotals(Context& ctx, const std::vector<std::string>& args) {
@@ -253,9 +255,9 @@ const std::vector<Command>& commands() {
          "printer's day.",
          1, 4, printReceipt},
         {"cancel", "", "cancel the receipt in progress", "", 0, 0,
-         [](Context& c, const auto&) { return c.api.dfAnulujParagon(); }},
+         [](Context& c, const auto&) { return done(c, c.api.dfAnulujParagon()); }},
         {"daily-report", "", "print the daily fiscal report", "", 0, 0,
-         [](Context& c, const auto&) { return c.api.dfRaportDobowy(); }},
+         [](Context& c, const auto&) { return done(c, c.api.dfRaportDobowy()); }},
         {"cash-in", "AMOUNT", "register cash paid into the till",
          "Calls the driver directly (not available with --terminal).", 1, 1,
          [](Context& c, const auto& a) { return cashInOut(c, a, "_dfWplataDoKasy"); }},
