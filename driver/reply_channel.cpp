@@ -6,26 +6,25 @@ namespace driver {
 
 ReplyChannel::ReplyChannel(std::function<void()> purgeInput) : purgeInput_(std::move(purgeInput)) {}
 
+// Nothing is purged here: by the time a purge on this thread ran, the caller
+// may already have sent its next command and its reply may be waiting.
 void ReplyChannel::onReceive(std::string_view chunk) {
     if (chunk.empty()) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (shape_ == ReplyShape::None) return;  // nobody asked for these bytes
-        std::string complete;
-        if (shape_ == ReplyShape::StatusByte) {
-            complete.assign(chunk);
-        } else {
-            received_.append(chunk);
-            const size_t n = received_.size();
-            if (n < 2 || received_[n - 2] != ctrl::ESC || received_[n - 1] != '\\') return;
-            complete = std::move(received_);
-            received_.clear();
-        }
-        shape_ = ReplyShape::None;
-        if (callerWaiting_) reply_ = std::move(complete);  // else: a late reply, dropped
-        replyReady_.set();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (shape_ == ReplyShape::None) return;  // nobody asked for these bytes
+    std::string complete;
+    if (shape_ == ReplyShape::StatusByte) {
+        complete.assign(chunk);
+    } else {
+        received_.append(chunk);
+        const size_t n = received_.size();
+        if (n < 2 || received_[n - 2] != ctrl::ESC || received_[n - 1] != '\\') return;
+        complete = std::move(received_);
+        received_.clear();
     }
-    if (purgeInput_) purgeInput_();
+    shape_ = ReplyShape::None;
+    if (callerWaiting_) reply_ = std::move(complete);  // else: a late reply, dropped
+    replyReady_.set();
 }
 
 void ReplyChannel::prepare(ReplyShape shape) {

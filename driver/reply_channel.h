@@ -27,7 +27,8 @@ enum class ReplyShape {
 
 class ReplyChannel {
   public:
-    // purgeInput discards what waits in the port's receive buffer.
+    // purgeInput discards what waits in the port's receive buffer; it runs on
+    // the caller's thread before each command is written.
     explicit ReplyChannel(std::function<void()> purgeInput);
 
     // Port's thread: one chunk of received bytes.

@@ -12,7 +12,7 @@ namespace {
 
 const ErrorTables kThermal{errorTable(), driverErrorTable(), {}};
 
-TEST(ErrorText, CodesOfBothTablesCarryTheirText) {
+TEST(DrvErrorText, CodesOfBothTablesCarryTheirText) {
     EXPECT_EQ(errorText(51, kThermal), cp("Kod błędu: 51.  Nieprawidłowa kwota"));
     EXPECT_EQ(errorText(1, kThermal), cp("Kod błędu: 1.  Nie zainicjalizowany zegar RTC"));
     EXPECT_EQ(errorText(8, kThermal), cp("Kod błędu: 8.  Błąd operacji – niezerowe totalizery"));
@@ -24,12 +24,12 @@ TEST(ErrorText, CodesOfBothTablesCarryTheirText) {
                  "większy limit czasu odpowiedzi"));
 }
 
-TEST(ErrorText, RowsWithoutTextEndAfterTheTwoSpaces) {
+TEST(DrvErrorText, RowsWithoutTextEndAfterTheTwoSpaces) {
     for (int32_t code : {108, 109, 114, 115})
         EXPECT_EQ(errorText(code, kThermal), cp("Kod błędu: ") + std::to_string(code) + ".  ");
 }
 
-TEST(ErrorText, ZeroAndUnknownCodes) {
+TEST(DrvErrorText, ZeroAndUnknownCodes) {
     EXPECT_EQ(errorText(0, kThermal), cp("0 : Brak błędów."));
     EXPECT_EQ(errorText(-1, kThermal), cp("Niezdefiniowany błąd: -1"));
     EXPECT_EQ(errorText(52, kThermal), cp("Niezdefiniowany błąd: 52"));
@@ -37,7 +37,7 @@ TEST(ErrorText, ZeroAndUnknownCodes) {
     EXPECT_EQ(errorText(-400, kThermal), cp("Niezdefiniowany błąd: -400"));
 }
 
-TEST(ErrorText, TablesAreCompleteAndOrdered) {
+TEST(DrvErrorText, TablesAreCompleteAndOrdered) {
     ASSERT_EQ(errorTable().size(), 51u);
     for (size_t i = 0; i < errorTable().size(); ++i)
         EXPECT_EQ(errorTable()[i].code, int32_t(i + 1));
@@ -46,14 +46,14 @@ TEST(ErrorText, TablesAreCompleteAndOrdered) {
         EXPECT_EQ(driverErrorTable()[i].code, int32_t(100 + i));
 }
 
-TEST(ErrorText, ExtraRowsOfAModelComeFirst) {
+TEST(DrvErrorText, ExtraRowsOfAModelComeFirst) {
     const TBlad extra[] = {{15, "Nieprawidlowe linie dodatkowe"}, {1000, "Blad inicjalizacji"}};
     const ErrorTables tables{errorTable(), driverErrorTable(), extra};
     EXPECT_EQ(errorText(15, tables), cp("Kod błędu: 15.  Nieprawidlowe linie dodatkowe"));
     EXPECT_EQ(errorText(1000, tables), cp("Kod błędu: 1000.  Blad inicjalizacji"));
 }
 
-TEST(StatusBits, EnqAndDleBytesDecode) {
+TEST(DrvStatusBits, EnqAndDleBytesDecode) {
     EnqStatus enq = decodeEnq(0x64);
     EXPECT_FALSE(enq.fiscalMode);
     EXPECT_TRUE(enq.commandOk);

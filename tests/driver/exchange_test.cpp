@@ -22,9 +22,9 @@ std::string replyFrame(const std::string& body) {
     return "\x1BP" + body + "\x1B\\";
 }
 
-class ExchangeTest : public ::testing::Test {
+class DrvExchangeTest : public ::testing::Test {
   protected:
-    ExchangeTest() {
+    DrvExchangeTest() {
         driver.Settings.ReceiveTimeout = 1;
         driver.Settings.ErrorMode = 1;
     }
@@ -45,7 +45,7 @@ class ExchangeTest : public ::testing::Test {
                       [s = script] { return std::make_unique<drvtest::ScriptedTransport>(s); }};
 };
 
-TEST_F(ExchangeTest, StatusBytesAreDecoded) {
+TEST_F(DrvExchangeTest, StatusBytesAreDecoded) {
     respond([](const std::string& c) {
         if (c == kEnq) return std::vector<Chunk>{{0ms, "\x64"}};
         if (c == kDle) return std::vector<Chunk>{{0ms, "\x76"}};
@@ -61,7 +61,7 @@ TEST_F(ExchangeTest, StatusBytesAreDecoded) {
     EXPECT_EQ(written(), kEnq + kDle + kDle);
 }
 
-TEST_F(ExchangeTest, AFrameSplitAcrossManyChunksIsTakenWhenComplete) {
+TEST_F(DrvExchangeTest, AFrameSplitAcrossManyChunksIsTakenWhenComplete) {
     const std::string reply = replyFrame("1#C24;5;3;14;30;12;");
     respond([&](const std::string&) {
         std::vector<Chunk> chunks;
@@ -76,7 +76,7 @@ TEST_F(ExchangeTest, AFrameSplitAcrossManyChunksIsTakenWhenComplete) {
     EXPECT_EQ(mi, 30);
 }
 
-TEST_F(ExchangeTest, GarbageBeforeTheFrameIsPassedOver) {
+TEST_F(DrvExchangeTest, GarbageBeforeTheFrameIsPassedOver) {
     respond([](const std::string&) {
         return std::vector<Chunk>{{0ms, "\xA5\x5A"}, {5ms, replyFrame("1#RTHERMAL/1.02")}};
     });
@@ -87,7 +87,7 @@ TEST_F(ExchangeTest, GarbageBeforeTheFrameIsPassedOver) {
     EXPECT_EQ(version, "1.02");
 }
 
-TEST_F(ExchangeTest, ALateFrameIsNeverTakenAsTheNextReply) {
+TEST_F(DrvExchangeTest, ALateFrameIsNeverTakenAsTheNextReply) {
     respond([](const std::string& c) {
         if (c == kEnq) return std::vector<Chunk>{{500ms, "\x64"}};
         return std::vector<Chunk>{{1300ms, replyFrame("1#RTHERMAL/1.02")}};  // after the time-out
@@ -100,7 +100,7 @@ TEST_F(ExchangeTest, ALateFrameIsNeverTakenAsTheNextReply) {
     EXPECT_TRUE(enq.commandOk);  // 0x64, not the ESC of the late frame
 }
 
-TEST_F(ExchangeTest, ALateStatusByteIsNeverTakenAsTheNextReply) {
+TEST_F(DrvExchangeTest, ALateStatusByteIsNeverTakenAsTheNextReply) {
     respond([](const std::string& c) {
         if (c == kDle) return std::vector<Chunk>{{1300ms, "\x71"}};  // off-line, after the time-out
         return std::vector<Chunk>{{500ms, "\x64"}};
@@ -110,7 +110,7 @@ TEST_F(ExchangeTest, ALateStatusByteIsNeverTakenAsTheNextReply) {
     EXPECT_EQ(driver.CommandResult(), 0);  // judged by its own reply 0x64
 }
 
-TEST_F(ExchangeTest, NoTimeAtAllFailsAtOnceButTheCommandIsWritten) {
+TEST_F(DrvExchangeTest, NoTimeAtAllFailsAtOnceButTheCommandIsWritten) {
     driver.Settings.ReceiveTimeout = 0;
     respond([](const std::string&) { return std::vector<Chunk>{{0ms, "\x64"}}; });
     open();
@@ -120,7 +120,7 @@ TEST_F(ExchangeTest, NoTimeAtAllFailsAtOnceButTheCommandIsWritten) {
     EXPECT_EQ(written(), kEnq);
 }
 
-TEST_F(ExchangeTest, AFailedEnqAfterTheClosingFrameIsNotHiddenByTheDleThatFollows) {
+TEST_F(DrvExchangeTest, AFailedEnqAfterTheClosingFrameIsNotHiddenByTheDleThatFollows) {
     respond([](const std::string& c) {
         if (c == kDle) return std::vector<Chunk>{{0ms, "\x74"}};
         return std::vector<Chunk>{};  // ENQ is never answered
@@ -130,7 +130,7 @@ TEST_F(ExchangeTest, AFailedEnqAfterTheClosingFrameIsNotHiddenByTheDleThatFollow
     EXPECT_EQ(written(), kDle + kEnq + kDle);
 }
 
-TEST_F(ExchangeTest, PaperOutWhileTheReceiptEnds) {
+TEST_F(DrvExchangeTest, PaperOutWhileTheReceiptEnds) {
     respond([](const std::string& c) {
         if (c == kDle) return std::vector<Chunk>{{0ms, "\x76"}};
         return std::vector<Chunk>{{0ms, "\x64"}};
@@ -139,7 +139,7 @@ TEST_F(ExchangeTest, PaperOutWhileTheReceiptEnds) {
     EXPECT_EQ(driver.CheckReceiptEnd(), 102);
 }
 
-TEST_F(ExchangeTest, ARefusedCommandReportsThePrintersErrorNumber) {
+TEST_F(DrvExchangeTest, ARefusedCommandReportsThePrintersErrorNumber) {
     std::string errorNumber = "18";
     respond([&](const std::string& c) {
         if (c == kEnq) return std::vector<Chunk>{{0ms, "\x60"}};  // last command not done
@@ -155,14 +155,14 @@ TEST_F(ExchangeTest, ARefusedCommandReportsThePrintersErrorNumber) {
     EXPECT_EQ(driver.ReadLastError(), 107);
 }
 
-TEST_F(ExchangeTest, AReplyNotClosedProperlyIs23) {
+TEST_F(DrvExchangeTest, AReplyNotClosedProperlyIs23) {
     respond([](const std::string&) { return std::vector<Chunk>{{0ms, "\x1BP1#N5\x1BZ\x1B\\"}}; });
     open();
     EXPECT_EQ(driver.ReadLastError(), 23);
     EXPECT_EQ(driver.LastError, 23);
 }
 
-TEST_F(ExchangeTest, APortThatTakesNothingIs30AndSaysSo) {
+TEST_F(DrvExchangeTest, APortThatTakesNothingIs30AndSaysSo) {
     open();
     script->failWrites = true;
     std::string reply;
@@ -173,7 +173,7 @@ TEST_F(ExchangeTest, APortThatTakesNothingIs30AndSaysSo) {
     EXPECT_EQ(driver.sendCommand(buildFrame("0#r")), 30);
 }
 
-TEST_F(ExchangeTest, AClosedPortIs105WithoutAMessage) {
+TEST_F(DrvExchangeTest, AClosedPortIs105WithoutAMessage) {
     std::string reply;
     EXPECT_FALSE(driver.Exchange(kEnq, reply));
     EXPECT_EQ(driver.LastError, 105);
@@ -183,7 +183,7 @@ TEST_F(ExchangeTest, AClosedPortIs105WithoutAMessage) {
     EXPECT_EQ(ui.all(), "");
 }
 
-TEST_F(ExchangeTest, SuppressedSendingWritesNothing) {
+TEST_F(DrvExchangeTest, SuppressedSendingWritesNothing) {
     open();
     driver.SendSuppressed = 1;
     EXPECT_TRUE(driver.Send(buildFrame("0#r")));

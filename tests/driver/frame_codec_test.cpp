@@ -18,20 +18,20 @@ struct FrameCase {
     const char* checksum;
 };
 
-class BuildFrameTest : public ::testing::TestWithParam<FrameCase> {};
+class DrvBuildFrameTest : public ::testing::TestWithParam<FrameCase> {};
 
-TEST_P(BuildFrameTest, WrapsPayloadWithItsChecksum) {
+TEST_P(DrvBuildFrameTest, WrapsPayloadWithItsChecksum) {
     EXPECT_EQ(buildFrame(GetParam().payload),
               esc(std::string(GetParam().payload) + GetParam().checksum));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, BuildFrameTest,
+INSTANTIATE_TEST_SUITE_P(Examples, DrvBuildFrameTest,
                          ::testing::Values(FrameCase{"0#r", "9E"}, FrameCase{"#v", "AA"},
                                            FrameCase{"#c", "BF"}, FrameCase{"0#n", "82"},
                                            FrameCase{"23#s", "AE"}, FrameCase{"1#e", "88"},
                                            FrameCase{"", "FF"}));
 
-TEST(FrameCodec, PolishLettersGoAsMazoviaAndTheChecksumCoversTheConvertedBytes) {
+TEST(DrvFrameCodec, PolishLettersGoAsMazoviaAndTheChecksumCoversTheConvertedBytes) {
     const std::string frame = buildFrame(cp("Łódź"));
     const std::string mazovia = "\x9C\xA2\x64\xA6";
     EXPECT_EQ(frame, esc(mazovia + checksumHex(checksum(mazovia))));
@@ -40,20 +40,20 @@ TEST(FrameCodec, PolishLettersGoAsMazoviaAndTheChecksumCoversTheConvertedBytes) 
     EXPECT_EQ(toMazovia("abc;/#\r"), "abc;/#\r");
 }
 
-TEST(FrameCodec, FramesBuiltForPrintersThatTakeTextsAsTheyComeAreNotConverted) {
+TEST(DrvFrameCodec, FramesBuiltForPrintersThatTakeTextsAsTheyComeAreNotConverted) {
     const std::string mazovia = "\x9C\xA2\x64\xA6";
     EXPECT_EQ(buildFrame(mazovia, false), esc(mazovia + checksumHex(checksum(mazovia))));
     EXPECT_EQ(buildUncheckedFrame("1$d"), esc("1$d"));
 }
 
-TEST(FrameCodec, ChecksumHexIsTwoUpperCaseDigits) {
+TEST(DrvFrameCodec, ChecksumHexIsTwoUpperCaseDigits) {
     EXPECT_EQ(checksumHex(0x00), "00");
     EXPECT_EQ(checksumHex(0xAE), "AE");
     EXPECT_EQ(checksumHex(0x0F), "0F");
     EXPECT_EQ(checksum("0#r"), 0x9E);
 }
 
-TEST(FrameCodec, FixedFieldTrimsThenCutsOrPads) {
+TEST(DrvFrameCodec, FixedFieldTrimsThenCutsOrPads) {
     EXPECT_EQ(fixedField("  Kowalski ", 8), "Kowalski");
     EXPECT_EQ(fixedField("Jan", 5), "Jan  ");
     EXPECT_EQ(fixedField("abcdefghij", 4), "abcd");
@@ -61,7 +61,7 @@ TEST(FrameCodec, FixedFieldTrimsThenCutsOrPads) {
     EXPECT_EQ(fixedField("", 2), "  ");
 }
 
-TEST(FrameCodec, ReplyPayloadTakesTheBodyOfAClosedFrame) {
+TEST(DrvFrameCodec, ReplyPayloadTakesTheBodyOfAClosedFrame) {
     EXPECT_EQ(replyPayload(esc("1#N12")), "P1#N12");
     EXPECT_EQ(replyPayload("junk" + esc("1#C")), "P1#C");
     EXPECT_EQ(replyPayload("\x1BP1#C\x1BX"), std::nullopt);  // not closed by ESC '\'
@@ -70,7 +70,7 @@ TEST(FrameCodec, ReplyPayloadTakesTheBodyOfAClosedFrame) {
     EXPECT_EQ(replyPayload(""), std::nullopt);
 }
 
-TEST(FrameCodec, SplitAtCutsAtTheFirstSeparator) {
+TEST(DrvFrameCodec, SplitAtCutsAtTheFirstSeparator) {
     std::string rest = "12;5;7";
     EXPECT_EQ(splitAt(';', rest), "12");
     EXPECT_EQ(rest, "5;7");
@@ -82,7 +82,7 @@ TEST(FrameCodec, SplitAtCutsAtTheFirstSeparator) {
     EXPECT_EQ(rest, "x");
 }
 
-TEST(FrameCodec, NextTextAndNextNumberWalkTheFields) {
+TEST(DrvFrameCodec, NextTextAndNextNumberWalkTheFields) {
     int32_t position = 1;
     double value = -1;
     ASSERT_TRUE(nextNumber("22.00/8.00/", position, value));
@@ -106,7 +106,7 @@ TEST(FrameCodec, NextTextAndNextNumberWalkTheFields) {
     EXPECT_FALSE(nextNumber("1x2/", position, value));
 }
 
-TEST(FrameCodec, NextNumberTakesThePointWhateverTheSystemSeparator) {
+TEST(DrvFrameCodec, NextNumberTakesThePointWhateverTheSystemSeparator) {
     drvtest::LocaleScope comma("pl_PL.UTF-8");
     int32_t position = 1;
     double value = 0;
@@ -114,7 +114,7 @@ TEST(FrameCodec, NextNumberTakesThePointWhateverTheSystemSeparator) {
     EXPECT_DOUBLE_EQ(value, 12.75);
 }
 
-TEST(FrameCodec, StatusBitsMostSignificantFirst) {
+TEST(DrvFrameCodec, StatusBitsMostSignificantFirst) {
     EXPECT_EQ(statusBits(0x64), "01100100");
     EXPECT_EQ(statusBits(0), "00000000");
     EXPECT_EQ(statusBits(0xFF), "11111111");

@@ -9,7 +9,7 @@ using namespace driver;
 
 namespace {
 
-TEST(NumberFormat, ReceiptAmountsAndQuantities) {
+TEST(DrvNumberFormat, ReceiptAmountsAndQuantities) {
     EXPECT_EQ(formatAmount(12.5), "12.50");
     EXPECT_EQ(formatAmount(-3), "-3.00");
     EXPECT_EQ(formatAmount(0), "0.00");
@@ -21,12 +21,12 @@ TEST(NumberFormat, ReceiptAmountsAndQuantities) {
     EXPECT_EQ(formatQuantity(2.12345), "2.1235");
 }
 
-TEST(NumberFormat, DisplayAmountAlwaysUsesThePoint) {
+TEST(DrvNumberFormat, DisplayAmountAlwaysUsesThePoint) {
     drvtest::LocaleScope comma("pl_PL.UTF-8");
     EXPECT_EQ(formatDisplayAmount(1234.5), "1234.50");
 }
 
-TEST(NumberFormat, RatesAndGeneralAmountsUseTheSystemSeparator) {
+TEST(DrvNumberFormat, RatesAndGeneralAmountsUseTheSystemSeparator) {
     {
         drvtest::LocaleScope point("C");
         EXPECT_EQ(formatRate(23), "23.00");
@@ -42,7 +42,7 @@ TEST(NumberFormat, RatesAndGeneralAmountsUseTheSystemSeparator) {
     EXPECT_EQ(formatGeneralAmount(-7), "-7");
 }
 
-TEST(NumberFormat, TwoDigitYears) {
+TEST(DrvNumberFormat, TwoDigitYears) {
     EXPECT_EQ(twoDigitYear(2007), 7);
     EXPECT_EQ(twoDigitYear(2000), 0);
     EXPECT_EQ(twoDigitYear(1999), 99);
@@ -54,13 +54,13 @@ struct RoundCase {
     double expected;
 };
 
-class ZaokraglijTest : public ::testing::TestWithParam<RoundCase> {};
+class DrvZaokraglijTest : public ::testing::TestWithParam<RoundCase> {};
 
-TEST_P(ZaokraglijTest, RoundsTheDecimalTextHalfAwayFromZero) {
+TEST_P(DrvZaokraglijTest, RoundsTheDecimalTextHalfAwayFromZero) {
     EXPECT_DOUBLE_EQ(Zaokraglij(GetParam().value, GetParam().places), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ZaokraglijTest,
+INSTANTIATE_TEST_SUITE_P(Examples, DrvZaokraglijTest,
                          ::testing::Values(RoundCase{0.125, 2, 0.13}, RoundCase{0.995, 2, 1.00},
                                            RoundCase{-0.995, 2, -1.00}, RoundCase{2.4, 0, 2},
                                            RoundCase{2.5, 0, 3}, RoundCase{1.005, 2, 1.01},
@@ -69,12 +69,12 @@ INSTANTIATE_TEST_SUITE_P(Examples, ZaokraglijTest,
                                            RoundCase{99.5, 0, 100}, RoundCase{1.0 / 3, 2, 0.33},
                                            RoundCase{-2.5, 0, -3}, RoundCase{7, 2, 7}));
 
-TEST(Zaokraglij, TheSystemSeparatorPlaysNoPart) {
+TEST(DrvZaokraglij, TheSystemSeparatorPlaysNoPart) {
     drvtest::LocaleScope comma("pl_PL.UTF-8");
     EXPECT_DOUBLE_EQ(Zaokraglij(1.005, 2), 1.01);
 }
 
-TEST(Zaokraglij, NegativePlacesAreAnError) {
+TEST(DrvZaokraglij, NegativePlacesAreAnError) {
     EXPECT_THROW(Zaokraglij(1, -1), RoundingError);
 }
 

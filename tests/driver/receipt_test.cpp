@@ -14,7 +14,7 @@ using drvtest::cp;
 
 namespace {
 
-class ReceiptTest : public ::testing::Test {
+class DrvReceiptTest : public ::testing::Test {
   protected:
     // Reads an ini text (UTF-8 in the test, Windows-1250 in the document).
     int32_t read(const std::string& iniUtf8,
@@ -26,13 +26,13 @@ class ReceiptTest : public ::testing::Test {
     std::unique_ptr<TPOSNETParagon> model = std::make_unique<TPOSNETParagon>();
 };
 
-TEST_F(ReceiptTest, NoDocumentLeavesTheModelAlone) {
+TEST_F(DrvReceiptTest, NoDocumentLeavesTheModelAlone) {
     model->Suma = 7;
     EXPECT_EQ(ReadReceipt(nullptr, *model, sodrin::thermalProfile()), -400);
     EXPECT_EQ(model->Suma, 7);
 }
 
-TEST_F(ReceiptTest, ReadsItemsUpToTheFirstEmptyName) {
+TEST_F(DrvReceiptTest, ReadsItemsUpToTheFirstEmptyName) {
     ASSERT_EQ(
         read("[NAGLOWEK]\nSUMA=12.5\n[1]\nTOWAR=Chleb\nVAT_NR=1\nCENA=2.5\nILOSC=3\nWART=7.5\n"
              "[2]\nTOWAR=Masło\nCENA=5\nILOSC=1\nWART=5\n[3]\nTOWAR=\n[4]\nTOWAR=Ser\n"),
@@ -50,7 +50,7 @@ TEST_F(ReceiptTest, ReadsItemsUpToTheFirstEmptyName) {
     EXPECT_EQ(model->Pozycje[2].VatNr, -1);           // no VAT_NR
 }
 
-TEST_F(ReceiptTest, TenderChangeAndNumber) {
+TEST_F(DrvReceiptTest, TenderChangeAndNumber) {
     struct Case {
         const char* footer;
         double zaplacono, reszta;
@@ -78,17 +78,17 @@ TEST_F(ReceiptTest, TenderChangeAndNumber) {
     EXPECT_EQ(model->Stopka.Obslugujacy, "Anna");
 }
 
-TEST_F(ReceiptTest, TenderWithTheCommaSeparator) {
+TEST_F(DrvReceiptTest, TenderWithTheCommaSeparator) {
     drvtest::LocaleScope comma("pl_PL.UTF-8");
     ASSERT_EQ(read("[STOPKA]\nZAPLACONO=1 234,50\n"), 0);
     EXPECT_DOUBLE_EQ(model->Stopka.Zaplacono, 1234.5);
 }
 
-TEST_F(ReceiptTest, ATenderThatIsNotANumberRefusesTheReceipt) {
+TEST_F(DrvReceiptTest, ATenderThatIsNotANumberRefusesTheReceipt) {
     EXPECT_EQ(read("[STOPKA]\nZAPLACONO=abc\n"), 26);
 }
 
-TEST_F(ReceiptTest, DepositsAndPayments) {
+TEST_F(DrvReceiptTest, DepositsAndPayments) {
     ASSERT_EQ(read("[K1]\nTYP=p\nKWOTA=1.5\nILOSC=3\n[K2]\nTYP=z\nKWOTA=1\nILOSC=2\n[K3]\nTYP=P\n"
                    "KWOTA=0.99\nILOSC=1\n[P1]\nKWOTA PLATN=80\nTYP PLATN=2\nNAZWA PLATN=Karta\n"
                    "[P2]\nKWOTA PLATN=\n[P3]\nKWOTA PLATN=5\n"),
@@ -105,7 +105,7 @@ TEST_F(ReceiptTest, DepositsAndPayments) {
     EXPECT_EQ(model->Platnosci[1].Kwota, 80);
 }
 
-TEST_F(ReceiptTest, MoreEntriesThanTheModelHoldsRefuseTheReceipt) {
+TEST_F(DrvReceiptTest, MoreEntriesThanTheModelHoldsRefuseTheReceipt) {
     auto numbered = [](const char* prefix, const char* key, int count) {
         std::string ini;
         for (int i = 1; i <= count; ++i)
@@ -121,14 +121,14 @@ TEST_F(ReceiptTest, MoreEntriesThanTheModelHoldsRefuseTheReceipt) {
     EXPECT_EQ(read(numbered("P", "KWOTA PLATN", 6)), 23);
 }
 
-TEST_F(ReceiptTest, ADepositOfNoUnitsIsNotPrinted) {
+TEST_F(DrvReceiptTest, ADepositOfNoUnitsIsNotPrinted) {
     ASSERT_EQ(read("[K1]\nTYP=P\nKWOTA=1\nILOSC=0\n"), 0);
     EXPECT_EQ(checkPrintable(*model, sodrin::thermalProfile()), 17);
     ASSERT_EQ(read("[K1]\nTYP=P\nKWOTA=1\nILOSC=2\n"), 0);
     EXPECT_EQ(checkPrintable(*model, sodrin::thermalProfile()), 0);
 }
 
-TEST(ReceiptPayload, ItemLine) {
+TEST(DrvReceiptPayload, ItemLine) {
     TPozycjaParagonu item;
     item.Lp = 3;
     item.Towar = cp("  Bułka  ");
@@ -147,7 +147,7 @@ TEST(ReceiptPayload, ItemLine) {
     EXPECT_EQ(itemLinePayload(item), "3$la  b\r0.2500\r?/0.60/0.15/");
 }
 
-class ClosingPayloadTest : public ReceiptTest {
+class DrvClosingPayloadTest : public DrvReceiptTest {
   protected:
     std::string closing(const std::string& ini) {
         EXPECT_EQ(read(ini), 0);
@@ -155,19 +155,19 @@ class ClosingPayloadTest : public ReceiptTest {
     }
 };
 
-TEST_F(ClosingPayloadTest, WithoutPaymentsEverythingIsCash) {
+TEST_F(DrvClosingPayloadTest, WithoutPaymentsEverythingIsCash) {
     EXPECT_EQ(closing("[NAGLOWEK]\nSUMA=12.50\n[STOPKA]\nSTANOWISKO=K1\nOBSLUGUJACY=Anna\n"
                       "NUMER=7/2024\n"),
               "0;0;1;0;0;0;0;1;0;0;1;0$yK1\rAnna\r7\\2024\r12.50/0/0/12.50/0/");
 }
 
-TEST_F(ClosingPayloadTest, OnePaymentCoveringTheTender) {
+TEST_F(DrvClosingPayloadTest, OnePaymentCoveringTheTender) {
     EXPECT_EQ(closing("[NAGLOWEK]\nSUMA=12.50\n[P1]\nKWOTA PLATN=12.50\nTYP PLATN=2\n"
                       "NAZWA PLATN=Karta\n[STOPKA]\nZAPLACONO=12.50\n"),
               "0;0;1;0;0;0;0;1;1;0;0;2$y\r\r\rKarta\r12.50/0/0/0/12.50/0/");
 }
 
-TEST_F(ClosingPayloadTest, CashFlagAndAmountFollowTheDifference) {
+TEST_F(DrvClosingPayloadTest, CashFlagAndAmountFollowTheDifference) {
     EXPECT_EQ(closing("[NAGLOWEK]\nSUMA=100\n[P1]\nKWOTA PLATN=80\nTYP PLATN=2\n[P2]\n"
                       "KWOTA PLATN=0.1\nTYP PLATN=3\n[STOPKA]\nZAPLACONO=100\n"),
               "0;0;1;0;0;0;0;1;2;0;1;2;3$y\r\r\r\r\r100.00/0/0/19.90/80.00/0.10/0/");
@@ -180,13 +180,13 @@ TEST_F(ClosingPayloadTest, CashFlagAndAmountFollowTheDifference) {
               "0;0;1;0;0;0;0;1;2;0;0;0;0$y\r\r\r\r\r0.30/0/0/0/0.10/0.20/0/");
 }
 
-TEST_F(ClosingPayloadTest, DepositsOfBothKinds) {
+TEST_F(DrvClosingPayloadTest, DepositsOfBothKinds) {
     EXPECT_EQ(closing("[NAGLOWEK]\nSUMA=10\n[K1]\nTYP=P\nILOSC=3\nKWOTA=1.50\n[K2]\nTYP=Z\n"
                       "ILOSC=2\nKWOTA=1.00\n[K3]\nTYP=P\nILOSC=1\nKWOTA=0.99\n"),
               "0;0;1;0;0;2;1;1;0;0;1;0$y\r\r\r1\r3\r3\r1\r2\r2\r10.00/0/0/10.00/0/0.50/0.99/0.50/");
 }
 
-TEST_F(ClosingPayloadTest, LongTextsAreCutNotPadded) {
+TEST_F(DrvClosingPayloadTest, LongTextsAreCutNotPadded) {
     EXPECT_EQ(closing("[STOPKA]\nSTANOWISKO=123456789\nOBSLUGUJACY=" + std::string(40, 'o') +
                       "\nNUMER=ABCDEFGHIJKL\n[P1]\nKWOTA PLATN=1\nNAZWA PLATN=" +
                       std::string(20, 'n') + "\n"),
@@ -194,7 +194,7 @@ TEST_F(ClosingPayloadTest, LongTextsAreCutNotPadded) {
                   std::string(16, 'n') + "\r0/0/0/1.00/1.00/0/");
 }
 
-TEST(ReceiptPayload, StartAndCancel) {
+TEST(DrvReceiptPayload, StartAndCancel) {
     TPOSNETParagon model;
     model.LiczbaPozycji = 3;
     EXPECT_EQ(startPayload(model, sodrin::thermalProfile()), "0$h");

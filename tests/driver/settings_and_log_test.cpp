@@ -13,7 +13,7 @@ using drvtest::cp;
 
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class DrvSettingsTest : public ::testing::Test {
   protected:
     int32_t load(const std::string& ini) {
         drvtest::writeBytes(file, ini);
@@ -25,7 +25,7 @@ class SettingsTest : public ::testing::Test {
     DriverSettings loaded;
 };
 
-TEST_F(SettingsTest, AFileWithoutTheSectionGivesTheDefaults) {
+TEST_F(DrvSettingsTest, AFileWithoutTheSectionGivesTheDefaults) {
     ASSERT_EQ(load("[OTHER]\r\nNr portu=5\r\n"), 0);
     const TParametry& s = loaded.Settings;
     EXPECT_EQ(s.PortNumber, 2);
@@ -41,7 +41,7 @@ TEST_F(SettingsTest, AFileWithoutTheSectionGivesTheDefaults) {
     EXPECT_EQ(loaded.TransTimeout, 30000);
 }
 
-TEST_F(SettingsTest, ValuesOfTheSection) {
+TEST_F(DrvSettingsTest, ValuesOfTheSection) {
     ASSERT_EQ(load("[posnet thermal]\r\nNr portu=258\r\nSzybkosc transmisji=19200\r\n"
                    "Time out wysylania=8\r\nTime out odbierania=abc\r\nTryb obslugi bledow=3\r\n"
                    "Nazwa=Kasa 1\r\nto_file=1\r\nto_file_only=1\r\ntime_out_trans=5\r\n"),
@@ -59,7 +59,7 @@ TEST_F(SettingsTest, ValuesOfTheSection) {
     EXPECT_EQ(loaded.Settings.PortNumber, 255);
 }
 
-TEST_F(SettingsTest, AMissingFileIsReportedAndAnUnreadableOneFails) {
+TEST_F(DrvSettingsTest, AMissingFileIsReportedAndAnUnreadableOneFails) {
     loaded.LogToFile = 7;
     EXPECT_EQ(readDriverSettings(dir / "none.ini", sodrin::thermalProfile(), loaded), 113);
     EXPECT_EQ(loaded.LogToFile, 0);
@@ -69,7 +69,7 @@ TEST_F(SettingsTest, AMissingFileIsReportedAndAnUnreadableOneFails) {
     EXPECT_EQ(readDriverSettings(dir / "dir.ini", sodrin::thermalProfile(), loaded), 112);
 }
 
-TEST_F(SettingsTest, SaveWritesTheTransmissionSettingsAndTheFixedName) {
+TEST_F(DrvSettingsTest, SaveWritesTheTransmissionSettingsAndTheFixedName) {
     ASSERT_EQ(load("[POSNET THERMAL]\r\nNazwa=Zmieniona\r\nSzybkosc transmisji=19200\r\n"
                    "to_file=1\r\n"),
               0);
@@ -90,12 +90,12 @@ TEST_F(SettingsTest, SaveWritesTheTransmissionSettingsAndTheFixedName) {
     EXPECT_FALSE(std::filesystem::exists(dir / "none.ini"));
 }
 
-TEST_F(SettingsTest, AFailedSaveIs114) {
+TEST_F(DrvSettingsTest, AFailedSaveIs114) {
     std::filesystem::create_directory(dir / "dir.ini");
     EXPECT_EQ(writeDriverSettings(dir / "dir.ini", sodrin::thermalProfile(), loaded.Settings), 114);
 }
 
-TEST(SequenceLog, LineLayout) {
+TEST(DrvSequenceLog, LineLayout) {
     drvtest::LocaleScope c("C");  // short date %m/%d/%y, long time %H:%M:%S
     const double when = platform::encodeDateTime({2024, 5, 3, 14, 30, 5, 0});
     const std::string frame = buildFrame("0#r");
@@ -110,7 +110,7 @@ TEST(SequenceLog, LineLayout) {
               "RaportOkresowyWgNum-05/03/24" + std::string(12, ' ') + " ===> |  x\r\n");
 }
 
-TEST(SequenceLog, AppendsLinesToTheFile) {
+TEST(DrvSequenceLog, AppendsLinesToTheFile) {
     drvtest::TempDir dir;
     ASSERT_TRUE(appendSequenceLog(dir / "Sekw.txt", "A", "1"));
     ASSERT_TRUE(appendSequenceLog(dir / "Sekw.txt", "B", std::string("\x1BP\x92\x1B\\", 5)));

@@ -11,7 +11,7 @@ using namespace driver;
 
 namespace {
 
-TEST(TillPayload, PeriodicReports) {
+TEST(DrvTillPayload, PeriodicReports) {
     EXPECT_EQ(periodicReportByDatesPayload(platform::encodeDate(2005, 3, 1),
                                            platform::encodeDate(2005, 3, 31) + 0.75, 0),
               "5;3;1;5;3;31;0#o");
@@ -21,7 +21,7 @@ TEST(TillPayload, PeriodicReports) {
     EXPECT_EQ(periodicReportByNumbersPayload(5, 10, 16), "16#o5/10/");
 }
 
-TEST(TillPayload, CashInAndOutUseTheSystemSeparator) {
+TEST(DrvTillPayload, CashInAndOutUseTheSystemSeparator) {
     {
         drvtest::LocaleScope point("C");
         EXPECT_EQ(cashInPayload(12.5), "0#i12.5/");
@@ -31,14 +31,14 @@ TEST(TillPayload, CashInAndOutUseTheSystemSeparator) {
     EXPECT_EQ(cashInPayload(12.5), "0#i12,5/");
 }
 
-TEST(TillPayload, Cashiers) {
+TEST(DrvTillPayload, Cashiers) {
     EXPECT_EQ(cashierLoginPayload("Jan Kowalski", "1"),
               "0#pJan Kowalski" + std::string(20, ' ') + "\r1" + std::string(7, ' ') + "\r");
     EXPECT_EQ(cashierLogoutPayload(std::string(40, 'k'), " 123456789 "),
               "0#q" + std::string(32, 'k') + "\r12345678\r");
 }
 
-TEST(TillPayload, VatRatesAndErrorMode) {
+TEST(DrvTillPayload, VatRatesAndErrorMode) {
     const double rates[6] = {23, 8, 5, 0, -1, -1};
     {
         drvtest::LocaleScope point("C");
@@ -49,7 +49,7 @@ TEST(TillPayload, VatRatesAndErrorMode) {
     EXPECT_EQ(errorModePayload(7), "7#e");
 }
 
-TEST(DevicePayload, DisplayAndDailyReports) {
+TEST(DrvDevicePayload, DisplayAndDailyReports) {
     EXPECT_EQ(displayAmountFrame(1234.5), "\x1BP5$d" + std::string(13, ' ') + "1234.50\r\x1B\\");
     EXPECT_EQ(displayTextFrame(std::string(25, 'a')),
               "\x1BP5$d" + std::string(20, 'a') + "\r\x1B\\");
@@ -60,7 +60,7 @@ TEST(DevicePayload, DisplayAndDailyReports) {
     EXPECT_EQ(dailyReportsRequest(platform::encodeDate(1999, 5, 3)), "");
 }
 
-TEST(DevicePayload, ClockReply) {
+TEST(DrvDevicePayload, ClockReply) {
     int32_t v[5] = {-1, -1, -1, -1, -1};
     int32_t* fields[5] = {&v[0], &v[1], &v[2], &v[3], &v[4]};
     ASSERT_TRUE(parseDateTimeReply("\x1BP1#C24;5;3;14;30;12;\x1B\\", fields));
@@ -79,7 +79,7 @@ std::string infoReply(const std::string& fields) {
     return "\x1BP1#X" + fields + "\x1B\\";
 }
 
-TEST(ParseInfo, ReadsEveryField) {
+TEST(DrvParseInfo, ReadsEveryField) {
     drvtest::LocaleScope c("C");
     TDfInfo info;
     const std::string reply = infoReply(
@@ -101,7 +101,7 @@ TEST(ParseInfo, ReadsEveryField) {
     EXPECT_EQ(info.UniqueNumber, "ABC12345678");  // the first 11 characters
 }
 
-TEST(ParseInfo, YearsAndTheDecimalsFlag) {
+TEST(DrvParseInfo, YearsAndTheDecimalsFlag) {
     drvtest::LocaleScope c("C");
     TDfInfo info;
     ASSERT_EQ(ParseInfo(infoReply("0;0;1;2;0;0;97;1;15;22/7/3/1/2/5/X"), info),
@@ -116,7 +116,7 @@ TEST(ParseInfo, YearsAndTheDecimalsFlag) {
     EXPECT_EQ(info.Cash, 5);
 }
 
-TEST(ParseInfo, BrokenRepliesAreRejected) {
+TEST(DrvParseInfo, BrokenRepliesAreRejected) {
     TDfInfo info;
     EXPECT_EQ(ParseInfo("", info), ParseInfoResult::NoFrame);
     EXPECT_EQ(ParseInfo("P1#X1;2", info), ParseInfoResult::NoFrame);
