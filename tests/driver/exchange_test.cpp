@@ -8,6 +8,7 @@
 #include "driver/frame_codec.h"
 #include "driver_test_support.h"
 #include "drivers/sodrin/thermal_profile.h"
+#include "platform/date_time.h"
 #include "scripted_printer.h"
 
 using namespace driver;
@@ -189,6 +190,47 @@ TEST_F(DrvExchangeTest, SuppressedSendingWritesNothing) {
     EXPECT_TRUE(driver.Send(buildFrame("0#r")));
     EXPECT_EQ(driver.ReadLastError(), 0);
     EXPECT_EQ(written(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The periodic reports, which only the report dialog starts.
+class DrvPeriodicReportTest : public DrvExchangeTest {
+  protected:
+    void answer(char dle) {
+        respond([dle](const std::string& c) {
+            if (c == kDle) return std::vector<Chunk>{{0ms, std::string(1, dle)}};
+            if (c == kEnq) return std::vector<Chunk>{{0ms, "\x64"}};
+            return std::vector<Chunk>{};
+        });
+    }
+};
+
+TEST_F(DrvPeriodicReportTest, ByDatesAndByNumbers) {
+    answer('\x74');
+    open();
+    EXPECT_EQ(driver.PeriodicReportByDates(platform::encodeDate(2005, 3, 1),
+                                           platform::encodeDate(2005, 3, 31), 0),
+              0);
+    EXPECT_EQ(driver.PeriodicReportByNumbers(5, 10, 16), 0);
+    const std::string prelude = kDle + buildFrame("1#e") + kEnq;
+    EXPECT_EQ(written(),
+              prelude + buildFrame("5;3;1;5;3;31;0#o") + prelude + buildFrame("16#o5/10/"));
+}
+
+TEST_F(DrvPeriodicReportTest, APrinterNotReadyGetsNoReport) {
+    answer('\x70');  // off-line
+    open();
+    EXPECT_EQ(driver.PeriodicReportByNumbers(5, 10, 16), 101);
+    EXPECT_EQ(written(), kDle);
+    EXPECT_NE(ui.all().find("Kod b\u0142\u0119du: 101.  TIMEOUT"), std::string::npos);
+}
+
+TEST_F(DrvPeriodicReportTest, AClosedPortIsSaidSo) {
+    EXPECT_EQ(driver.PeriodicReportByDates(0, 0, 0), 105);
+    EXPECT_NE(ui.all().find("Port jest zamkni\u0119ty"), std::string::npos);
 }
 
 }  // namespace
