@@ -20,6 +20,7 @@ TEST_F(ManagerLoadingTest, ConfigurationProblemsGiveTheirCodes) {
     const std::string d = dir.dir();
     const LoadCase cases[] = {
         {"no configuration file", "", 201},
+        {"configuration file without sections", "\r\n", 203},
         {"no active-printer section", crlf({"[FAKE PRINTER]", "Nr portu=2"}), 203},
         {"driver file name but no path",
          crlf({"[Aktywna drukarka]", "Plik sterownika=fake_full.so"}), 202},

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     // console, unless the user chose otherwise.
     setenv("LEDGIX_UI", "console", 0);
 
-    host::LedgixLibrary ledgix;
+    host::LedgixLibrary& ledgix = host::processLedgix();
     if (!ledgix.load(library.empty() ? host::defaultLedgixPath()
                                      : std::filesystem::path(library))) {
         std::cerr << "ledgix-cli: cannot load the manager: " << ledgix.error() << "\n";

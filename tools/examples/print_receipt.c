@@ -99,6 +99,6 @@ int main(int argc, char** argv) {
     }
     zamknijPort();
     zwolnij();
-    dlclose(ledgix);
+    /* ledgix.so stays loaded until the process ends, as hosts keep it. */
     return rc == 0 ? 0 : (rc < 1 ? 1 : rc > 255 ? 255 : rc);
 }

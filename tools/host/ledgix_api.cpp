@@ -20,6 +20,11 @@ bool LedgixLibrary::load(const std::filesystem::path& path) {
     return true;
 }
 
+LedgixLibrary& processLedgix() {
+    static LedgixLibrary* library = new LedgixLibrary;
+    return *library;
+}
+
 std::string programDirectory() {
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);

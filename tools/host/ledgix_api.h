@@ -29,6 +29,9 @@ class LedgixLibrary {
     std::string error_;
 };
 
+// The process's one LedgixLibrary (never unloaded).
+LedgixLibrary& processLedgix();
+
 // ledgix.so beside the running program.
 std::filesystem::path defaultLedgixPath();
 // The directory of the running program, ending in '/'.

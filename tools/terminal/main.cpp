@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     if (directory.back() != '/') directory += '/';
 
     setenv("LEDGIX_UI", "console", 0);
-    host::LedgixLibrary ledgix;
+    host::LedgixLibrary& ledgix = host::processLedgix();
     if (!ledgix.load(library.empty() ? host::defaultLedgixPath()
                                      : std::filesystem::path(library))) {
         std::cerr << "ledgix-terminal: cannot load the manager: " << ledgix.error() << "\n";
