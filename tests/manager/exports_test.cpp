@@ -122,6 +122,14 @@ TEST_F(ManagerExportsTest, PeriodicReportUsesTheDriversDialogElseTheManagersForm
     EXPECT_EQ(dfRaportFiskalnyOkresowy(), 0);  // the manager's form, closed at once
 }
 
+TEST_F(ManagerExportsTest, PrinterOptionsUnloadTheDriverAndWithoutIdentificationKeepItUnloaded) {
+    // Unattended, the configuration dialog closes at once: nothing identified.
+    ASSERT_EQ(load(), 0);
+    EXPECT_EQ(dfOpcjeDrukarek2(1), 0);
+    EXPECT_FALSE(libraryMapped("fake_full.so"));
+    EXPECT_EQ(dfInicjujPort(), 200);
+}
+
 TEST_F(ManagerExportsTest, ActivePrinterOptionsCallTheDriversDialog) {
     ASSERT_EQ(load(), 0);
     fakeCalls("fake_full.so");

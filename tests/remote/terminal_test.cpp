@@ -96,6 +96,22 @@ TEST_F(LedgixTerminalTest, BadRequestLinesGetErrorRepliesAndServiceGoesOn) {
     ::close(fd);
 }
 
+TEST_F(LedgixTerminalTest, OverlongRequestLineGetsAnErrorAndTheConnectionCloses) {
+    auto terminal = start();
+    int fd = connectTo(address);
+    ASSERT_GE(fd, 0);
+    std::string pending;
+    sendAll(fd, std::string(2u << 20, 'x'));
+    EXPECT_EQ(readLine(fd, pending), "\tRS\t104\t");
+    EXPECT_EQ(readLine(fd, pending), std::nullopt);
+    ::close(fd);
+    fd = connectTo(address);  // the terminal serves on
+    ASSERT_GE(fd, 0);
+    sendAll(fd, request("dfZaladujSterownik") + "\r\n");
+    EXPECT_EQ(readLine(fd, pending = ""), "\tRS\t0\t");
+    ::close(fd);
+}
+
 TEST_F(LedgixTerminalTest, SeveralWorkstationsAtOnceEachGetTheirOwnReplies) {
     auto terminal = start();
     constexpr int kClients = 4, kCalls = 40;
