@@ -139,6 +139,7 @@ TEST_F(RemoteRepliesTest, UnansweredCallPromptsAndItsLateReplyIsDropped) {
     EXPECT_EQ(dfInicjujPort(), 0);
     unsetenv("LEDGIX_UI_LOG");
     std::string log = readFile(dir / "ui.log");
+    EXPECT_NE(log.find("\"module\": \"ledgix\""), std::string::npos) << log;
     EXPECT_NE(log.find("\"caption\": \"U W A G A !\""), std::string::npos) << log;
     EXPECT_NE(log.find("Czy chcesz czeka\xC4\x87 kolejne 15 sekund?"), std::string::npos) << log;
     EXPECT_NE(log.find("\"result\": 7"), std::string::npos) << log;
