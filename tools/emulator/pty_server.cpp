@@ -202,7 +202,8 @@ void PtyServer::run() {
         }
         if (masterEvents) fds.push_back({master_, masterEvents, 0});
 
-        const int ready = ::poll(fds.data(), fds.size(), pollTimeout(now));
+        const timespec timeout = pollTimeout(now);
+        const int ready = ::ppoll(fds.data(), fds.size(), &timeout, nullptr);
         if (ready < 0 && errno != EINTR) break;
         if (ready <= 0) continue;
         if (fds[0].revents) break;  // a termination signal
@@ -228,7 +229,7 @@ void PtyServer::run() {
     }
 }
 
-int PtyServer::pollTimeout(Clock::time_point now) const {
+timespec PtyServer::pollTimeout(Clock::time_point now) const {
     Clock::time_point wake = now + 1s;
     if (!output_.empty() && !waitingWritable_ && !stoppedByXoff_) {
         wake = std::min(wake, output_.front().due);
@@ -240,9 +241,11 @@ int PtyServer::pollTimeout(Clock::time_point now) const {
     for (const Client& client : clients_) {
         if (client.waitingIdle) wake = std::min(wake, now + 5ms);
     }
-    if (wake <= now) return 0;
-    // Round up, so that a wake-up is never early.
-    return int(std::chrono::ceil<std::chrono::milliseconds>(wake - now).count());
+    // Nanosecond precision: a paced byte lasts about a millisecond at 9600 bit/s,
+    // so rounding to whole milliseconds would halve the line speed.
+    const auto wait = std::max(std::chrono::nanoseconds(0),
+                               std::chrono::ceil<std::chrono::nanoseconds>(wake - now));
+    return timespec{time_t(wait.count() / 1'000'000'000), long(wait.count() % 1'000'000'000)};
 }
 
 void PtyServer::readLine(Clock::time_point now) {
@@ -251,7 +254,14 @@ void PtyServer::readLine(Clock::time_point now) {
     // At a paced line speed one byte is taken in per byte time.
     const ssize_t got = ::read(master_, buffer, pace > 0 ? 1 : sizeof buffer);
     if (got > 0) {
-        if (pace > 0) nextInputAt_ = now + std::chrono::nanoseconds(10'000'000'000LL / pace);
+        if (pace > 0) {
+            // The line clocks bytes back to back: while bytes keep coming, the
+            // next one is due a byte time after this one was due (a late
+            // wake-up of ours does not slow the line down); after a pause the
+            // line starts again from now.
+            const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / pace);
+            nextInputAt_ = (now - nextInputAt_ < byteTime ? nextInputAt_ : now) + byteTime;
+        }
         takeInput(std::string_view(buffer, size_t(got)), now);
     } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
         // EIO: no client has the device open.

@@ -4,6 +4,8 @@
 // loop; line pacing, chunked and delayed replies are timed output.
 #pragma once
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -62,7 +64,7 @@ class PtyServer {
     void flushPaper();
     void hangUp();
     void removeLink();
-    int pollTimeout(Clock::time_point now) const;
+    timespec pollTimeout(Clock::time_point now) const;
 
     Printer& printer_;
     WireRecorder& wire_;
