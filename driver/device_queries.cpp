@@ -118,6 +118,8 @@ int32_t TDfThermal::ReadInfo(TDfInfo& info) {
     std::string reply;
     const bool exchanged = Exchange(frame("23#s"), reply);
     const int32_t exchangeError = LastError;
+    // Where every exchange is logged, the reply parsed is logged once more.
+    if (!profile_.logsLabelledCommands) WriteSequenceLog("OdczytajPelneInfo", reply);
     switch (ParseInfo(reply, info)) {
         case ParseInfoResult::Ok:
             return code::kOk;

@@ -23,8 +23,10 @@ constexpr int32_t kAbnormalEnd = 104;
 DriverLibrary::DriverLibrary(const PrinterProfile& profile, TransportFactory transportFactory)
     : profile_(profile), transportFactory_(std::move(transportFactory)) {}
 
+// A library whose unload leaves the port open is linked resident (kavrel), so
+// for it this runs only at process end.
 DriverLibrary::~DriverLibrary() {
-    if (profile_.unloadClosesPort) ZamknijPort();
+    ZamknijPort();
 }
 
 void DriverLibrary::report(const char* what) noexcept {
@@ -207,12 +209,16 @@ void DriverLibrary::ZwrocNazweDrukarki(DfText* name) noexcept {
     }
 }
 
+// Without a customer display the display entry points do nothing and answer
+// 0, driver object or not.
 int32_t DriverLibrary::WyswietlNapisNaWyswietlaczu(DfText value) noexcept {
+    if (!profile_.hasCustomerDisplay) return code::kOk;
     return withDriver(kNoDriverObject,
                       [&](TDfThermal& d) { return d.DisplayText(text::view(value)); });
 }
 
 int32_t DriverLibrary::WyswietlKwoteNaWyswietlaczu(double amount) noexcept {
+    if (!profile_.hasCustomerDisplay) return code::kOk;
     return withDriver(kNoDriverObject, [&](TDfThermal& d) { return d.DisplayAmount(amount); });
 }
 
@@ -255,6 +261,10 @@ void DriverLibrary::BajtyStatusu(DfText kind) noexcept {
         d.ShowStatusBytes(text::view(kind));
         return code::kOk;
     });
+}
+
+int32_t DriverLibrary::SprawdzStatusyDrukarki() noexcept {
+    return withDriver(kNoDriverObject, [](TDfThermal& d) { return d.CheckPrinterStatus(); });
 }
 
 void DriverLibrary::OpisBledu(DfText* description, int32_t errorCode) noexcept {

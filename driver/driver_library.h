@@ -21,7 +21,8 @@ class DriverLibrary {
   public:
     explicit DriverLibrary(const PrinterProfile& profile,
                            TransportFactory transportFactory = makeSerialTransport);
-    // The library's unload: closes the port where the model does so.
+    // The library's unload, or the process end for a resident library: the
+    // port is closed, so that its receive thread never outlives this object.
     ~DriverLibrary();
     DriverLibrary(const DriverLibrary&) = delete;
     DriverLibrary& operator=(const DriverLibrary&) = delete;
@@ -60,6 +61,7 @@ class DriverLibrary {
     int32_t PobierzRaportyDobowe(TDailyTotals* totals, double day) noexcept;
 
     void BajtyStatusu(DfText kind) noexcept;
+    int32_t SprawdzStatusyDrukarki() noexcept;
     void OpisBledu(DfText* description, int32_t code) noexcept;
     int32_t Opcje() noexcept;
     // The entry points that answer 0 when a driver object exists.

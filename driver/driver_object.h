@@ -6,6 +6,7 @@
 //   receipt_printer.cpp  the receipt sequence
 //   till_operations.cpp  reports, cash in and out, cashiers, VAT rates, error mode
 //   device_queries.cpp   display, drawer, bell, clock, version, till information
+//   printer_status_check.cpp  the status check of the Optimus VIVO driver
 #pragma once
 
 #include <cstdint>
@@ -119,6 +120,8 @@ class TDfThermal {
     int32_t ReadVatRates(double rates[7]);
     int32_t ReadDailyReports(TDailyTotals& totals, double day);
     void ShowStatusBytes(std::string_view kind);
+    // The status check: 1 after a message naming the problem, else 0.
+    int32_t CheckPrinterStatus();
 
   private:
     int32_t sendOnlyCommand(std::string_view tag, std::string_view payload);

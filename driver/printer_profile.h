@@ -10,6 +10,7 @@ namespace driver {
 
 struct PrinterProfile {
     // Identity and configuration.
+    const char* moduleName;    // the library's name in the UI log
     const char* libraryFile;   // named in messages: "[sodrin.dll] ..."
     const char* sectionName;   // the driver's section of ledgix.ini
     const char* printerName;   // _dfZwrocNazweDrukarki; "Nazwa" written by SaveSettings
@@ -43,9 +44,6 @@ struct PrinterProfile {
     bool hasStatusByteMessage;      // _dfBajtyStatusu shows the decoded byte
     bool dailyReportsOpenWithSend;  // "25...#s" is sent and confirmed, every record fetched with
                                     // "27#s"
-
-    // Unloading the library closes the port.
-    bool unloadClosesPort;
 };
 
 }  // namespace driver

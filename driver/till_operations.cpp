@@ -2,7 +2,9 @@
 // and logout, VAT rates and the error-handling mode.
 #include "driver/till_operations.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "driver/cp1250_literal.h"
 #include "driver/driver_object.h"
@@ -94,27 +96,47 @@ int32_t prepareReport(TDfThermal& driver) {
     return code::kOk;
 }
 
+// Twenty times a time-out, held within the int32 range.
+int32_t twentyTimes(int32_t seconds) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{seconds} * 20, INT32_MIN, INT32_MAX));
+}
+
+// While a report is awaited: the wait window on screen and both time-outs
+// raised; whatever happens, both time-outs come back and the window goes.
+class ReportWait {
+  public:
+    explicit ReportWait(TParametry& settings)
+        : settings_(settings), receive_(settings.ReceiveTimeout), send_(settings.SendTimeout) {
+        ui::showWaitWindow("Proszę czekać.\rTrwa wydruk raportu na drukarce fiskalnej"_cp1250);
+        settings_.ReceiveTimeout = twentyTimes(receive_);
+        settings_.SendTimeout = twentyTimes(settings_.ReceiveTimeout);
+    }
+    ~ReportWait() {
+        settings_.ReceiveTimeout = receive_;
+        settings_.SendTimeout = send_;
+        try {
+            ui::hideWaitWindow();
+        } catch (...) {
+        }
+    }
+    ReportWait(const ReportWait&) = delete;
+    ReportWait& operator=(const ReportWait&) = delete;
+
+  private:
+    TParametry& settings_;
+    const int32_t receive_;
+    const int32_t send_;
+};
+
 // Where the model waits for the report: the printer's answer, behind the wait
-// window, with twenty times the receive time-out.
+// window, with twenty times the receive time-out. A failure is shown.
 int32_t awaitReport(TDfThermal& driver) {
     if (!driver.profile().periodicReportsWait) return code::kOk;
-    const int32_t receive = driver.Settings.ReceiveTimeout;
-    const int32_t send = driver.Settings.SendTimeout;
-    ui::showWaitWindow("Proszę czekać.\rTrwa wydruk raportu na drukarce fiskalnej"_cp1250);
-    driver.Settings.ReceiveTimeout = receive * 20;
-    driver.Settings.SendTimeout = driver.Settings.ReceiveTimeout * 20;
-    int32_t result = code::kOk;
-    try {
+    int32_t result;
+    {
+        ReportWait wait(driver.Settings);
         result = driver.CommandResult();
-    } catch (...) {
-        driver.Settings.ReceiveTimeout = receive;
-        driver.Settings.SendTimeout = send;
-        ui::hideWaitWindow();
-        throw;
     }
-    driver.Settings.ReceiveTimeout = receive;
-    driver.Settings.SendTimeout = send;
-    ui::hideWaitWindow();
     if (result != code::kOk) ui::showPlainMessage(driver.ErrorText(result));
     return result;
 }

@@ -8,6 +8,7 @@ using namespace driver;
 
 const PrinterProfile& thermalProfile() {
     static const PrinterProfile profile{
+        .moduleName = "sodrin",
         .libraryFile = "sodrin.dll",
         .sectionName = "POSNET THERMAL",
         .printerName = "POSNET THERMAL",
@@ -33,7 +34,6 @@ const PrinterProfile& thermalProfile() {
         .hasCustomerDisplay = true,
         .hasStatusByteMessage = true,
         .dailyReportsOpenWithSend = false,
-        .unloadClosesPort = true,
     };
     return profile;
 }
