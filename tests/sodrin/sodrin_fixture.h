@@ -38,11 +38,12 @@ namespace sodrintest {
                                         X(_dfPobierzRaportyDobowe) X(_dfSTAN_DRUKARKI)             \
                                             X(_dfBajtyStatusu) X(_dfOpisBledu) X(_dfOpcje)
 
-// The library, loaded for one test and unloaded after it.
+// The library, loaded for one test and unloaded after it. The Optimus VIVO
+// driver (kavrel.so) exports the same names and is driven the same way.
 class Sodrin {
   public:
-    Sodrin() {
-        const std::string path = std::string(LEDGIX_BIN_DIR) + "/sodrin.so";
+    explicit Sodrin(const std::string& file = "sodrin.so") {
+        const std::string path = std::string(LEDGIX_BIN_DIR) + "/" + file;
         handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle_ == nullptr) throw std::runtime_error(dlerror());
 #define SODRIN_BIND(name)                                              \
@@ -55,6 +56,11 @@ class Sodrin {
     Sodrin& operator=(const Sodrin&) = delete;
     ~Sodrin() {
         unload();
+    }
+    // A name the common list does not hold; nullptr when not exported.
+    template <typename Function>
+    Function symbol(const char* name) const {
+        return reinterpret_cast<Function>(handle_ ? dlsym(handle_, name) : nullptr);
     }
     // dlclose: the library's unload.
     void unload() {
@@ -101,6 +107,7 @@ inline std::string shown(const std::string& bytes) {
 }
 
 struct TestSetup {
+    std::string library = "sodrin.so";
     std::string ini = "[POSNET THERMAL]\r\nNr portu=7\r\nTime out odbierania=2\r\nto_file=1\r\n";
     ledgix_test::EmulatorOptions emulator{.clock = "2024-05-03 14:30:00"};
     bool startEmulator = true;
@@ -124,7 +131,7 @@ class SodrinTest : public ::testing::Test {
             emu = std::make_unique<ledgix_test::Emulator>(setup.emulator);
             emu->exportAsPort(7);
         }
-        lib = std::make_unique<Sodrin>();
+        lib = std::make_unique<Sodrin>(setup.library);
         platform::text::Holder directory(dir_.string() + "/");
         ASSERT_EQ(lib->_dfUstawBiezKatalogSterownika(directory.get()), 0);
     }
