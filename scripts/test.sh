@@ -9,7 +9,7 @@ jobs=$(nproc)
 cmake -S . -B build -DLEDGIX_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 cmake -S . -B build-asan -DLEDGIX_WERROR=ON -DLEDGIX_SANITIZE=ON -DLEDGIX_BENCH=OFF \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+      -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan -j"$jobs"
 
 echo "== tests (plain build)"
