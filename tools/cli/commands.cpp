@@ -10,26 +10,12 @@
 #include "tools/cli/arguments.h"
 #include "tools/cli/driver_direct.h"
 #include "tools/host/console_text.h"
+#include "tools/host/host_text.h"
 
 namespace cli {
 namespace {
 
-// A counted text owned here.
-class Text {
-  public:
-    Text(const host::LedgixApi& api, const std::string& bytes = "")
-        : api_(api), text_(api.dfUtworzTekst(bytes.data(), static_cast<int32_t>(bytes.size()))) {}
-    Text(const Text&) = delete;
-    Text& operator=(const Text&) = delete;
-    ~Text() { api_.dfZwolnijTekst(text_); }
-    DfText get() const { return text_; }
-    DfText* var() { return &text_; }
-    std::string str() const { return text_ ? std::string(text_) : std::string(); }
-
-  private:
-    const host::LedgixApi& api_;
-    DfText text_;
-};
+using host::Text;
 
 std::string fixed2(double value) {
     char buffer[64];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/date_time.h"
+#include "tools/host/host_text.h"
 #include "tools/terminal/request.h"
 #include "tools/terminal/wire_values.h"
 
@@ -18,22 +19,7 @@ struct Outcome {
     std::optional<std::vector<std::string>> values;
 };
 
-// A counted text owned by the terminal.
-class Text {
-  public:
-    Text(const host::LedgixApi& api, const std::string& bytes)
-        : api_(api), text_(api.dfUtworzTekst(bytes.data(), static_cast<int32_t>(bytes.size()))) {}
-    Text(const Text&) = delete;
-    Text& operator=(const Text&) = delete;
-    ~Text() { api_.dfZwolnijTekst(text_); }
-    DfText get() const { return text_; }
-    DfText* var() { return &text_; }
-    std::string str() const { return text_ ? std::string(text_) : std::string(); }
-
-  private:
-    const host::LedgixApi& api_;
-    DfText text_;
-};
+using host::Text;
 
 struct Args {
     const host::LedgixApi& api;
