@@ -128,10 +128,16 @@ class ReportWait {
     const int32_t send_;
 };
 
-// Where the model waits for the report: the printer's answer, behind the wait
-// window, with twenty times the receive time-out. A failure is shown.
-int32_t awaitReport(TDfThermal& driver) {
-    if (!driver.profile().periodicReportsWait) return code::kOk;
+// After the report frame: where the model waits for the report, the
+// printer's answer behind the wait window with twenty times the receive
+// time-out. The outcome is shown: a frame the port did not take as the
+// driver's failed-send message, a refused or unanswered report as its text.
+int32_t finishReport(TDfThermal& driver, int32_t sent) {
+    if (!driver.profile().periodicReportsWait) return sent;
+    if (sent != code::kOk) {
+        ui::showPlainMessage("Bład wysłania polecenia do drukarki!"_cp1250);
+        return sent;
+    }
     int32_t result;
     {
         ReportWait wait(driver.Settings);
@@ -148,7 +154,7 @@ int32_t TDfThermal::PeriodicReportByDates(double firstDay, double lastDay, int32
     if (result != code::kOk) return result;
     result = sendOnlyCommand("RaportOkresowyWgDat",
                              periodicReportByDatesPayload(firstDay, lastDay, kind));
-    return result != code::kOk ? result : awaitReport(*this);
+    return finishReport(*this, result);
 }
 
 int32_t TDfThermal::PeriodicReportByNumbers(int32_t from, int32_t to, int32_t kind) {
@@ -156,7 +162,7 @@ int32_t TDfThermal::PeriodicReportByNumbers(int32_t from, int32_t to, int32_t ki
     if (result != code::kOk) return result;
     result =
         sendOnlyCommand("RaportOkresowyWgNumerow", periodicReportByNumbersPayload(from, to, kind));
-    return result != code::kOk ? result : awaitReport(*this);
+    return finishReport(*this, result);
 }
 
 int32_t TDfThermal::CashOut(double amount) {

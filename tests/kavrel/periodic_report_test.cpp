@@ -129,5 +129,20 @@ TEST_F(KavrelReportTimeoutsTest, TwentyTimesTheReceiveTimeOutAndItsTwentyFoldFor
     }
 }
 
+TEST_F(KavrelReportTimeoutsTest, AReportFrameThePortDidNotTakeIsSaidSoWithoutWaiting) {
+    script->respond = [this](const std::string& command) {
+        if (command == kDle) return std::vector<drvtest::Chunk>{{0ms, "\x74"}};
+        if (command == kEnq) script->failWrites = true;  // from the report frame on
+        return std::vector<drvtest::Chunk>{{0ms, "\x6D"}};
+    };
+    driver.Settings.ReceiveTimeout = 1;
+    driver.OpenPort();
+    EXPECT_EQ(driver.PeriodicReportByNumbers(1, 2, 0), 30);
+    const std::string log = ui.all();
+    EXPECT_NE(log.find("B\u0142ad wys\u0142ania polecenia do drukarki!"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\"wait\""), std::string::npos);
+    EXPECT_EQ(driver.Settings.ReceiveTimeout, 1);
+}
+
 }  // namespace
 }  // namespace kavreltest
