@@ -65,8 +65,8 @@ class Emulator {
     // The whole answer line, "OK ..." or "ERR ...". Throws only when there is
     // no answer.
     std::string rawCommand(const std::string& line);
-    // command("fault " + spec), e.g. fault("refuse $l 18").
-    void fault(const std::string& spec) { command("fault " + spec); }
+    // command("fault " + faultText), e.g. fault("refuse $l 18").
+    void fault(const std::string& faultText) { command("fault " + faultText); }
     void clearFaults() { command("fault clear"); }
 
     // The bytes the printer received / sent since the start or the last clear.

@@ -18,12 +18,12 @@ const char* const kUsage =
     "  --clock 'YYYY-MM-DD HH:MM:SS'  set the printer's clock (default: host clock)\n"
     "The first line of standard output is \"DEVICE <path>\". See README.md.\n";
 
-std::vector<std::string> faultWords(const std::string& spec) {
+std::vector<std::string> faultWords(const std::string& faultText) {
     std::vector<std::string> words;
-    const size_t equals = spec.find('=');
-    words.push_back(spec.substr(0, equals));
+    const size_t equals = faultText.find('=');
+    words.push_back(faultText.substr(0, equals));
     if (equals == std::string::npos) return words;
-    std::string rest = spec.substr(equals + 1);
+    std::string rest = faultText.substr(equals + 1);
     size_t start = 0;
     while (true) {
         const size_t comma = rest.find(',', start);

@@ -26,7 +26,7 @@ struct Options {
 // False with a message for a bad command line.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 // "--fault NAME=A,B" -> {"NAME", "A", "B"}
-std::vector<std::string> faultWords(const std::string& spec);
+std::vector<std::string> faultWords(const std::string& faultText);
 
 extern const char* const kUsage;
 
