@@ -60,7 +60,9 @@ std::string itemLinePayload(const TPozycjaParagonu& item) {
     payload += formatQuantity(item.Ilosc);
     payload += ctrl::CR;
     payload += taxLetter;
-    payload += "/" + amountField(item.Cena) + "/" + amountField(item.Wart) + "/";
+    // Item amounts always carry two decimals; only the closing frame's amount
+    // part writes zero as "0".
+    payload += "/" + formatAmount(item.Cena) + "/" + formatAmount(item.Wart) + "/";
     return payload;
 }
 

@@ -145,6 +145,9 @@ TEST(DrvReceiptPayload, ItemLine) {
     item.VatNr = -37;  // would be ESC inside the frame
     item.Towar = "a\x1B\rb";
     EXPECT_EQ(itemLinePayload(item), "3$la  b\r0.2500\r?/0.60/0.15/");
+    item.Cena = 0;  // a free item: its amounts keep their two decimals
+    item.Wart = -0.0;
+    EXPECT_EQ(itemLinePayload(item), "3$la  b\r0.2500\r?/0.00/0.00/");
 }
 
 class DrvClosingPayloadTest : public DrvReceiptTest {
