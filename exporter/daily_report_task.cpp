@@ -98,9 +98,12 @@ bool dailyReportTask(Exporter& exporter, ServerInfo& record) {
             session.createTaskServer<plugin::SecondReportServer>(TaskServerKind::SecondReport);
         const double moment = exporter.clock();
         std::string text, error;
+        // The success flag counts only when the call itself succeeded.
+        bool success = false;
         check(secondReport->createDailyReport(
             utf8(dailyReportOptions(record.raportDziennyKonfiguracja)), moment, text, error,
-            created));
+            success));
+        created = success;
         if (!created)
             throw ExporterError(ExporterError::kConfiguration,
                                 "Tworzenia raportu dziennego: " + w1250(error));

@@ -313,6 +313,15 @@ TEST_F(ExporterTasks, DailyReportNotCreatedLeavesAnEmptyFileAndSendsNothing) {
     EXPECT_EQ(readFile(work("praca-s1") + "RaportDzienny.txt"), "");
 }
 
+TEST_F(ExporterTasks, FailedReportCallIsNeverCountedAsCreated) {
+    // The server sets its success flag but the call fails: not created.
+    runOne({"/RD"}, {"Blad.Quillet2.CreateDailyReport=Serwer raportow zajety"});
+    EXPECT_EQ(
+        logLines(),
+        (Lines{stamped("[srv].[db] Raport dzienny: "), stamped(cp("BŁĄD: Serwer raportow zajety")),
+               plain("Stworzono raport:       nie"), plain(cp("Raport dzienny wysłany: nie"))}));
+}
+
 TEST_F(ExporterTasks, SalesExchangePathsAndTheirSummary) {
     runOne({"/WDS"}, {});
     EXPECT_EQ(logLines(), (Lines{stamped(cp("[srv].[db] Wymiana danych sprzedażowych: ")),
