@@ -24,8 +24,13 @@ bool toInteger(std::string_view text, int32_t& value) {
     const char* begin = trimmedText.data();
     const char* end = begin + trimmedText.size();
     if (*begin == '+') ++begin;
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    return ec == std::errc() && ptr == end;
+    // Parsed aside: a field with a number only at its start ("3x") leaves the
+    // variable as it was.
+    int32_t parsed = 0;
+    auto [ptr, ec] = std::from_chars(begin, end, parsed);
+    if (ec != std::errc() || ptr != end) return false;
+    value = parsed;
+    return true;
 }
 
 bool nextInteger(std::string& rest, char separator, int32_t& value) {

@@ -71,6 +71,10 @@ TEST(DrvDevicePayload, ClockReply) {
     EXPECT_EQ(v[1], 5);
     EXPECT_EQ(v[2], -1);
     EXPECT_EQ(v[3], -1);
+    for (int32_t& x : v) x = -1;
+    EXPECT_FALSE(parseDateTimeReply("\x1BP1#C24;5;3x;14;30;\x1B\\", fields));
+    EXPECT_EQ(v[1], 5);
+    EXPECT_EQ(v[2], -1);  // a number only at the field's start is no number
 }
 
 // A 23#s reply body: header "P1#X", six numbers, the date, rates, the
