@@ -33,6 +33,18 @@ TEST_F(LedgixCliTest, PrintsTheSampleReceipt) {
     EXPECT_EQ(r.out, "last receipt: 1\n");
 }
 
+// Editors on Windows often save UTF-8 with a byte-order mark before the first
+// section header; the header must still be read as one.
+TEST_F(LedgixCliTest, ReceiptFileWithAByteOrderMarkPrints) {
+    std::string receipt =
+        ledgix_test::readFile(std::string(LEDGIX_SOURCE_DIR) + "/tools/cli/sample-receipt.ini");
+    receipt.erase(0, receipt.find("[NAGLOWEK]"));
+    ledgix_test::writeFile(dir / "bom.ini", "\xEF\xBB\xBF" + receipt);
+    Outcome r = cli({"receipt", (dir / "bom.ini").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(emulator->waitForPaper("Anna Wiśniewska"));
+}
+
 TEST_F(LedgixCliTest, QueriesPrintTheirValuesInUtf8) {
     Outcome r = cli({"version"});
     EXPECT_EQ(r.exitCode, 0);

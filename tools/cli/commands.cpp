@@ -79,8 +79,12 @@ int32_t printReceipt(Context& ctx, const std::vector<std::string>& args) {
     if (!in) return badArgument(ctx, "cannot read " + file);
     std::stringstream content;
     content << in.rdbuf();
+    std::string bytes = content.str();
+    // A UTF-8 byte-order mark would otherwise turn the first section header
+    // into an ordinary line, and that section would be lost.
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
     DfDokument* receipt = ctx.api.dfUtworzDokument();
-    ctx.api.dfWczytajDokument(receipt, host::toCp1250(content.str()).c_str());
+    ctx.api.dfWczytajDokument(receipt, host::toCp1250(bytes).c_str());
     int32_t rc = ctx.api.dfDrukujParagon(receipt, date, checkDate ? 1 : 0);
     ctx.api.dfZwolnijDokument(receipt);
     if (rc == 0) ctx.out << "receipt printed\n";
