@@ -51,7 +51,11 @@ TEST_F(LedgixCliTest, QueriesPrintTheirValuesInUtf8) {
     EXPECT_EQ(r.out.rfind("type: POSNET THERMAL\nversion: ", 0), 0u) << r.out;
     r = cli({"vat-rates"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.out.find("A: 23.00 %\n"), std::string::npos) << r.out;
+    // The printer's 100 is the tax-exempt rate, 101 a rate not in use.
+    EXPECT_NE(r.out.find("A: 23.00 %\nB: 8.00 %\nC: 5.00 %\nD: 0.00 %\nE: not used\n"
+                         "F: not used\nG: exempt\n"),
+              std::string::npos)
+        << r.out;
     r = cli({"error-text", "116"});
     EXPECT_EQ(r.out,
               "Kod błędu: 116.  Wystąpiła różnica pomiędzy datą ustawioną w komputerze,\n"

@@ -118,11 +118,15 @@ int32_t readRates(Context& ctx, const std::vector<std::string>&) {
     double r[7] = {-1, -1, -1, -1, -1, -1, -1};
     int32_t rc = fn(&r[0], &r[1], &r[2], &r[3], &r[4], &r[5], &r[6]);
     if (rc != 0) return rc;
-    // As the printer reports them: hundredths of a percent.
+    // As the printer reports them: hundredths of a percent; the printer's 100
+    // is the tax-exempt rate and 101 a rate not in use.
     for (int i = 0; i < 7; ++i) {
         double percent = r[i] / 100;
         ctx.out << static_cast<char>('A' + i) << ": "
-                << (percent < 0 || percent > 99 ? "not used" : fixed2(percent) + " %") << "\n";
+                << (percent == 100                ? std::string("exempt")
+                    : percent < 0 || percent > 99 ? std::string("not used")
+                                                  : fixed2(percent) + " %")
+                << "\n";
     }
     return 0;
 }
