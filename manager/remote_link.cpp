@@ -166,7 +166,15 @@ void RemoteLink::run() {
 }
 
 std::optional<std::string> RemoteLink::call(const std::string& requestLine) {
+    // A call made from inside the prompt (its dialog runs an event loop) would
+    // wait for the lock its own thread holds: it gets no reply instead.
+    if (caller_.load() == std::this_thread::get_id()) return std::nullopt;
     std::lock_guard callLock(callMutex_);
+    struct Caller {
+        std::atomic<std::thread::id>& id;
+        ~Caller() { id = std::thread::id(); }
+    } caller{caller_};
+    caller_ = std::this_thread::get_id();
     std::unique_lock lock(mutex_);
     if (!started_ || ended_ || stopRequested_) return std::nullopt;
     uint64_t id = nextId_++;

@@ -9,6 +9,7 @@
 // caller gave up before it was written is never written.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -44,7 +45,8 @@ class RemoteLink {
     void start();
     // Sends one request line and waits for its reply line (one containing
     // "\tRS\t"). Nothing when no reply came: connection refused, link ended,
-    // or the user gave up.
+    // or the user gave up, or a call made from inside this thread's own
+    // prompt (nothing is sent then).
     std::optional<std::string> call(const std::string& requestLine);
     // Tells the thread to disconnect and end; does not wait.
     void requestStop();
@@ -74,7 +76,8 @@ class RemoteLink {
     platform::TcpClient client_;  // used by the link thread only (and interrupt())
     std::thread thread_;
 
-    std::mutex callMutex_;  // one call at a time
+    std::mutex callMutex_;                   // one call at a time
+    std::atomic<std::thread::id> caller_{};  // the thread in call(), if any
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Request> unsent_;

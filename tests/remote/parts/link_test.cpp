@@ -52,6 +52,22 @@ TEST_F(RemoteLinkTest, PromptRepeatsWhileTheUserWaitsAndGivingUpReturnsNothing) 
     EXPECT_EQ(prompts.load(), 3);
 }
 
+// The prompt's dialog runs an event loop, through which a host may call again
+// while its first call waits: that call must not wait for itself.
+TEST_F(RemoteLinkTest, CallFromInsideThePromptGetsNoReplyAndSendsNothing) {
+    ScriptedTerminal terminal(address, [](const std::string&) { return std::string(); });
+    std::unique_ptr<RemoteLink> link;
+    std::optional<std::string> inner = "not called";
+    link = makeLink([&] {
+        inner = link->call("inner");
+        return false;
+    });
+    EXPECT_EQ(link->call("outer"), std::nullopt);
+    EXPECT_EQ(inner, std::nullopt);
+    EXPECT_TRUE(terminal.waitForLines(1));
+    EXPECT_EQ(terminal.lines(), std::vector<std::string>{"outer"});
+}
+
 TEST_F(RemoteLinkTest, LateReplyIsDroppedNotTakenForTheNextCall) {
     ScriptedTerminal terminal(address, [](const std::string&) { return std::string(); });
     auto link = makeLink([] { return false; });
