@@ -4,6 +4,7 @@
 #include "platform/date_time.h"
 #include "tests/cli/run_program.h"
 #include "tests/manager/sodrin_fixture.h"
+#include "tests/remote/loopback.h"
 #include "tests/remote/terminal_process.h"
 #include "tools/cli/arguments.h"
 
@@ -109,6 +110,20 @@ TEST_F(LedgixCliTest, PrintsThroughATerminal) {
     r = cli({"--terminal", address, "cash-in", "10"});
     EXPECT_EQ(r.exitCode, 200);
     EXPECT_NE(r.err.find("not available through a terminal"), std::string::npos) << r.err;
+}
+
+TEST_F(LedgixCliTest, GivesUpOnATerminalThatNeverAnswers) {
+    // A terminal that takes the connection and never answers: the console
+    // answers the keep-waiting prompt with its default, so only the bound
+    // ends the wait.
+    const std::string address = remote_test::testAddress();
+    const int listener = remote_test::listenOn(address);
+    ASSERT_GE(listener, 0);
+    Outcome r = cli({"--terminal", address, "--wait", "2", "unique-number"});
+    ::close(listener);
+    EXPECT_EQ(r.exitCode, 101) << r.err;
+    EXPECT_NE(r.err.find("no answer from the terminal within 2 s"), std::string::npos) << r.err;
+    EXPECT_EQ(cli({"--wait", "soon", "version"}).exitCode, 2);
 }
 
 TEST(LedgixCliArgumentsTest, ExitCodeIsTheResultClampedInto1To255) {

@@ -8,6 +8,7 @@
 
 #include "tools/cli/arguments.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/give_up_timer.h"
 #include "tools/host/console_text.h"
 #include "tools/host/ledgix_api.h"
 
@@ -20,6 +21,8 @@ void printUsage(std::ostream& out) {
            "  --dir DIR           the \"drukfisk\" directory holding ledgix.ini and the drivers\n"
            "                      (default: drukfisk/ beside ledgix-cli)\n"
            "  --terminal ADDRESS  print through the terminal at ADDRESS (TCP port 9200)\n"
+           "  --wait SECONDS      with --terminal: give up (exit 101) when the terminal has not\n"
+           "                      answered within SECONDS (default 120; 0 waits for ever)\n"
            "  --library PATH      the manager library (default: ledgix.so beside ledgix-cli)\n\n"
            "commands:\n";
     for (const auto& c : cli::commands()) {
@@ -42,6 +45,7 @@ void printCommandHelp(const cli::Command& c, std::ostream& out) {
 
 int main(int argc, char** argv) {
     std::string directory, terminal, library;
+    unsigned waitSeconds = 120;
     std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -49,6 +53,14 @@ int main(int argc, char** argv) {
             rest.push_back(arg);
         } else if ((arg == "--dir" || arg == "--terminal" || arg == "--library") && i + 1 < argc) {
             (arg == "--dir" ? directory : arg == "--terminal" ? terminal : library) = argv[++i];
+        } else if (arg == "--wait" && i + 1 < argc) {
+            char* end = nullptr;
+            const unsigned long value = std::strtoul(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || value > 86400) {
+                std::cerr << "ledgix-cli: --wait takes a number of seconds (0 to 86400)\n";
+                return cli::kUsageExit;
+            }
+            waitSeconds = static_cast<unsigned>(value);
         } else if (arg == "--help" || arg == "-h" || arg == "help") {
             if (i + 1 < argc) {
                 if (const cli::Command* c = cli::findCommand(argv[i + 1])) {
@@ -105,6 +117,7 @@ int main(int argc, char** argv) {
 
     cli::Context ctx{api, directory, !terminal.empty(), std::cout, std::cerr};
     if (!terminal.empty()) {
+        cli::startGiveUpTimer(waitSeconds);
         DfText address = api.dfUtworzTekst(terminal.data(), static_cast<int32_t>(terminal.size()));
         api.dfUstawIPTerminala(address);
         api.dfZwolnijTekst(address);

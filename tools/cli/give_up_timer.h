@@ -1,0 +1,13 @@
+// Bounds how long the command-line host waits for a terminal. Nobody sits in
+// front of a scripted ledgix-cli to refuse the "wait another 15 seconds"
+// prompt, and on the console that prompt answers "Tak" by default, so without
+// a bound a terminal that never answers would hold the command for ever.
+#pragma once
+
+namespace cli {
+
+// After `seconds` the process says so on standard error and exits with 101
+// (no answer). 0 disables the bound.
+void startGiveUpTimer(unsigned seconds);
+
+}  // namespace cli
