@@ -170,7 +170,7 @@ TEST(KavrelStatusCheckLine, TheLastLineThatApplies) {
 TEST(KavrelLastError, NoShortCutWhileSendingIsSuppressed) {
     drvtest::UiCapture ui;
     drvtest::TempDir dir;
-    const std::string directory = dir.prefix();
+    const std::string directory = dir.dir();
     auto script = std::make_shared<drvtest::Script>();
     auto factory = [script] { return std::make_unique<drvtest::ScriptedTransport>(script); };
     for (const PrinterProfile* profile : {&vivo(), &sodrin::thermalProfile()}) {

@@ -14,6 +14,7 @@
 
 #include "platform/code_page.h"
 #include "platform/counted_text.h"
+#include "tests/support/scratch_dir.h"
 
 namespace ledgix_test {
 
@@ -21,29 +22,7 @@ inline std::string binDir() {
     return LEDGIX_BIN_DIR;
 }
 
-// A fresh directory, removed with everything in it at the end of the test.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ledgix-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        path_ = pattern;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code error;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, error);
-        std::filesystem::remove_all(path_, error);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    // The directory with its trailing '/'.
-    std::string dir() const { return path_.string() + "/"; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
