@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "contract/printer_section.h"
 #include "driver/cp1250_literal.h"
 #include "driver/error_table.h"
 #include "platform/ini_file.h"
@@ -39,16 +40,16 @@ int32_t readDriverSettings(const std::filesystem::path& iniFile, const PrinterPr
     try {
         platform::IniFile ini(iniFile);
         const std::string section = profile.sectionName;
-        TParametry& s = out.Settings;
-        s.PortNumber =
-            static_cast<uint8_t>(ini.readInteger(section, "Nr portu", profile.defaultPort));
-        s.BaudRate = ini.readInteger(section, "Szybkosc transmisji", 9600);
-        s.SendTimeout = ini.readInteger(section, "Time out wysylania", 4);
-        s.ReceiveTimeout = ini.readInteger(section, "Time out odbierania", 4);
-        s.ErrorMode = ini.readInteger(section, "Tryb obslugi bledow", 1);
-        s.PrinterName = ini.readString(section, "Nazwa", profile.printerName);
-        s.PrinterMaker = ini.readString(section, "Producent", profile.defaultMaker);
-        s.PrinterModel = ini.readString(section, "Model", profile.defaultModel);
+        TParametry defaults;
+        defaults.PortNumber = profile.defaultPort;
+        defaults.BaudRate = 9600;
+        defaults.SendTimeout = 4;
+        defaults.ReceiveTimeout = 4;
+        defaults.ErrorMode = 1;
+        defaults.PrinterName = profile.printerName;
+        defaults.PrinterMaker = profile.defaultMaker;
+        defaults.PrinterModel = profile.defaultModel;
+        printer_section::readLeadingSettings(ini, section, defaults, out.Settings);
         out.LogToFile = ini.readInteger(section, "to_file", 0);
         out.SendSuppressed = ini.readInteger(section, "to_file_only", 0);
         out.TransTimeout = ini.readInteger(section, "time_out_trans", 30000);
@@ -64,14 +65,10 @@ int32_t writeDriverSettings(const std::filesystem::path& iniFile, const PrinterP
     try {
         platform::IniFile ini(iniFile);
         const std::string section = profile.sectionName;
-        ini.writeInteger(section, "Nr portu", s.PortNumber);
-        ini.writeInteger(section, "Szybkosc transmisji", s.BaudRate);
-        ini.writeInteger(section, "Time out wysylania", s.SendTimeout);
-        ini.writeInteger(section, "Time out odbierania", s.ReceiveTimeout);
-        ini.writeInteger(section, "Tryb obslugi bledow", s.ErrorMode);
-        ini.writeString(section, "Nazwa", profile.printerName);
-        ini.writeString(section, "Producent", s.PrinterMaker);
-        ini.writeString(section, "Model", s.PrinterModel);
+        // "Nazwa" is always the driver's own name, whatever the record holds.
+        TParametry written = s;
+        written.PrinterName = profile.printerName;
+        printer_section::writeLeadingSettings(ini, section, written);
         return code::kOk;
     } catch (...) {
         return code::kSettingsWriteFailed;

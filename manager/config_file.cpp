@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "contract/printer_section.h"
 #include "manager/file_replace.h"
 #include "platform/ini_file.h"
 #include "ui/ui.h"
@@ -16,17 +17,11 @@ const char* const kActivePrinterSection = "Aktywna drukarka";
 
 namespace {
 
+using namespace printer_section;
+
 const char* const kPrinterKeys[] = {
-    "Nr portu",
-    "Szybkosc transmisji",
-    "Time out wysylania",
-    "Time out odbierania",
-    "Tryb obslugi bledow",
-    "Nazwa",
-    "Producent",
-    "Model",
-    "Pelna sciezka",
-    "Plik sterownika",
+    kPortNumber, kBaudRate, kSendTimeout, kReceiveTimeout, kErrorMode,
+    kName,       kMaker,    kModel,       kDriverPath,     kDriverFile,
 };
 const char* const kActiveKeys[] = {"Producent", "Model", "Nazwa", "Plik sterownika",
                                    "Pelna sciezka"};
@@ -78,16 +73,15 @@ int32_t ConfigFile::readPrinterConfig(bool fromActive, const std::string& name) 
         }
         if (configured) {
             const std::string& s = active.PrinterName;
-            settings.PortNumber = static_cast<uint8_t>(ini.readInteger(s, "Nr portu", -1));
-            settings.BaudRate = ini.readInteger(s, "Szybkosc transmisji", -1);
-            settings.SendTimeout = ini.readInteger(s, "Time out wysylania", 4);
-            settings.ReceiveTimeout = ini.readInteger(s, "Time out odbierania", 4);
-            settings.ErrorMode = ini.readInteger(s, "Tryb obslugi bledow", 1);
-            settings.PrinterName = ini.readString(s, "Nazwa", "");
-            settings.PrinterMaker = ini.readString(s, "Producent", "");
-            settings.PrinterModel = ini.readString(s, "Model", "");
-            settings.DriverPath = ini.readString(s, "Pelna sciezka", "");
-            settings.DriverFile = ini.readString(s, "Plik sterownika", "");
+            TParametry defaults;  // the manager's: port -1 (255, invalid), speed -1
+            defaults.PortNumber = 255;
+            defaults.BaudRate = -1;
+            defaults.SendTimeout = 4;
+            defaults.ReceiveTimeout = 4;
+            defaults.ErrorMode = 1;
+            readLeadingSettings(ini, s, defaults, settings);
+            settings.DriverPath = ini.readString(s, kDriverPath, "");
+            settings.DriverFile = ini.readString(s, kDriverFile, "");
         }
         if (!fromActive) active.PrinterName = savedName;
         return configured ? 0 : 112;
@@ -116,16 +110,9 @@ bool ConfigFile::writePrinterConfig(const TParametry& values) {
         ensureExists();
         platform::IniFile ini(path_);
         const std::string& s = active.PrinterName;
-        ini.writeInteger(s, "Nr portu", values.PortNumber);
-        ini.writeInteger(s, "Szybkosc transmisji", values.BaudRate);
-        ini.writeInteger(s, "Time out wysylania", values.SendTimeout);
-        ini.writeInteger(s, "Time out odbierania", values.ReceiveTimeout);
-        ini.writeInteger(s, "Tryb obslugi bledow", values.ErrorMode);
-        ini.writeString(s, "Nazwa", values.PrinterName);
-        ini.writeString(s, "Producent", values.PrinterMaker);
-        ini.writeString(s, "Model", values.PrinterModel);
-        ini.writeString(s, "Pelna sciezka", values.DriverPath);
-        ini.writeString(s, "Plik sterownika", values.DriverFile);
+        writeLeadingSettings(ini, s, values);
+        ini.writeString(s, kDriverPath, values.DriverPath);
+        ini.writeString(s, kDriverFile, values.DriverFile);
         return true;
     } catch (...) {
         return false;

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "contract/printer_section.h"
 #include "manager/config_templates.h"
 #include "manager/file_replace.h"
 
@@ -52,11 +53,11 @@ std::string templateWithValues(int index, const TemplateValues& values) {
     std::string_view name = templateName(index);
     if (name.empty()) throw std::runtime_error("no template of index " + std::to_string(index));
     std::vector<std::string> lines = splitLines(loadTemplate(name));
-    setListValue(lines, "Nr portu", withoutCom(values.portName));
-    setListValue(lines, "Szybkosc transmisji", values.baudRate);
-    setListValue(lines, "Time out wysylania", values.sendTimeout);
-    setListValue(lines, "Time out odbierania", values.receiveTimeout);
-    setListValue(lines, "Tryb obslugi bledow", values.errorMode);
+    setListValue(lines, printer_section::kPortNumber, withoutCom(values.portName));
+    setListValue(lines, printer_section::kBaudRate, values.baudRate);
+    setListValue(lines, printer_section::kSendTimeout, values.sendTimeout);
+    setListValue(lines, printer_section::kReceiveTimeout, values.receiveTimeout);
+    setListValue(lines, printer_section::kErrorMode, values.errorMode);
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
     return text;
