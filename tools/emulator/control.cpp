@@ -10,11 +10,6 @@ namespace emulator {
 
 namespace {
 
-constexpr const char* kHelp =
-    "OK ping device model status fault faults rx tx wire clock rates error paper transaction "
-    "cash counters totals fiscal records record display drawer bells error-mode cashier unique "
-    "version sync hangup quit";
-
 ControlReply ok(std::string text = {}) {
     return {text.empty() ? "OK" : "OK " + text, false};
 }
@@ -169,128 +164,218 @@ std::vector<std::string> splitWords(std::string_view line) {
     return words;
 }
 
-ControlReply executeControl(Session& session, std::string_view line) {
-    const std::vector<std::string> words = splitWords(line);
-    if (words.empty()) return err("empty command");
-    Printer& printer = session.printer;
-    PrinterState& state = printer.state();
-    const std::string& name = words[0];
-    const size_t args = words.size() - 1;
+namespace {
 
-    if (name == "help") return {kHelp, false};
-    if (name == "ping") return ok("pong");
-    if (name == "device") return ok(session.device);
-    if (name == "model") return ok(printer.model() == Model::Vivo ? "vivo" : "thermal");
-    if (name == "status") {
-        return ok("enq=" + toHex(std::string(1, char(printer.enqStatus()))) +
-                  " dle=" + toHex(std::string(1, char(printer.dleStatus()))));
+using Words = std::vector<std::string>;
+
+struct ControlCommand {
+    const char* name;
+    const char* usage;  // "NAME ARGS", as the error of a wrong use shows it
+    ControlReply (*run)(Session& session, const Words& words, const char* usage);
+};
+
+ControlReply usageError(const char* usage) {
+    return err(std::string("usage: ") + usage);
+}
+
+ControlReply faultCommand(Session& session, const Words& words, const char* usage) {
+    Printer& printer = session.printer;
+    const size_t args = words.size() - 1;
+    if (args == 0) return usageError(usage);
+    std::string problem;
+    if (words[1] == "clear") {
+        if (args > 2) return err("usage: fault clear [NAME]");
+        problem = printer.clearFault(args == 2 ? words[2] : "");
+    } else {
+        problem = printer.applyFault(Words(words.begin() + 1, words.end()));
     }
-    if (name == "fault") {
-        if (args == 0) return err("usage: fault NAME [ARGS] | fault clear [NAME]");
-        std::string problem;
-        if (words[1] == "clear") {
-            if (args > 2) return err("usage: fault clear [NAME]");
-            problem = printer.clearFault(args == 2 ? words[2] : "");
-        } else {
-            problem = printer.applyFault(std::vector<std::string>(words.begin() + 1, words.end()));
-        }
-        return problem.empty() ? ok(printer.describeFaults()) : err(problem);
-    }
-    if (name == "faults") return ok(printer.describeFaults());
-    if (name == "rx") return wireCommand(session.wire, true, words);
-    if (name == "tx") return wireCommand(session.wire, false, words);
-    if (name == "wire" && args == 1 && words[1] == "clear") {
-        session.wire.clearReceived();
-        session.wire.clearSent();
+    return problem.empty() ? ok(printer.describeFaults()) : err(problem);
+}
+
+ControlReply errorCommand(Session& session, const Words& words, const char* usage) {
+    PrinterState& state = session.printer.state();
+    if (words.size() == 1) return ok(std::to_string(state.lastError));
+    const auto value =
+        words.size() == 3 && words[1] == "set" ? wholeArgument(words[2]) : std::nullopt;
+    if (!value) return usageError(usage);
+    state.lastError = int(*value);
+    state.lastCommandOk = *value == 0;
+    return ok(std::to_string(state.lastError));
+}
+
+ControlReply paperCommand(Session& session, const Words& words, const char* usage) {
+    Printer& printer = session.printer;
+    if (words.size() == 1) return ok(toHex(printer.paper().text()));
+    if (words.size() == 2 && words[1] == "clear") {
+        printer.paper().clear();
+        session.paperCleared = true;
         return ok();
     }
-    if (name == "clock") return clockCommand(printer, words);
-    if (name == "rates") return ratesCommand(state, words);
-    if (name == "error") {
-        if (args == 0) return ok(std::to_string(state.lastError));
-        const auto value = args == 2 && words[1] == "set" ? wholeArgument(words[2]) : std::nullopt;
-        if (!value) return err("usage: error [set N]");
-        state.lastError = int(*value);
-        state.lastCommandOk = *value == 0;
-        return ok(std::to_string(state.lastError));
+    return usageError(usage);
+}
+
+ControlReply transactionCommand(Session& session, const Words&, const char*) {
+    const PrinterState& state = session.printer.state();
+    if (!state.transaction) return ok("none");
+    int64_t total = 0;
+    for (const ReceiptItem& item : state.transaction->items) total += item.value;
+    return ok("open number=" + std::to_string(state.transaction->number) + " items=" +
+              std::to_string(state.transaction->items.size()) + " total=" + formatFixed(total, 2) +
+              " announced=" + std::to_string(state.transaction->announcedItems));
+}
+
+ControlReply cashCommand(Session& session, const Words& words, const char* usage) {
+    PrinterState& state = session.printer.state();
+    if (words.size() == 3 && words[1] == "set") {
+        const auto amount = parseFixed(words[2], 2);
+        if (!amount || *amount < 0) return err("bad amount");
+        state.cash = *amount;
+    } else if (words.size() != 1) {
+        return usageError(usage);
     }
-    if (name == "paper") {
-        if (args == 0) return ok(toHex(printer.paper().text()));
-        if (args == 1 && words[1] == "clear") {
-            printer.paper().clear();
-            session.paperCleared = true;
-            return ok();
+    return ok(formatFixed(state.cash, 2));
+}
+
+ControlReply totalsCommand(Session& session, const Words&, const char*) {
+    const PrinterState& state = session.printer.state();
+    std::string text;
+    for (int slot = 0; slot < kRateCount; ++slot) {
+        text += std::string(slot ? " " : "") + char('A' + slot) + "=" +
+                formatFixed(state.totalizers[slot], 2);
+    }
+    return ok(text);
+}
+
+ControlReply fiscalCommand(Session& session, const Words& words, const char* usage) {
+    PrinterState& state = session.printer.state();
+    if (words.size() == 2 && (words[1] == "0" || words[1] == "1"))
+        state.fiscal = words[1] == "1";
+    else if (words.size() != 1)
+        return usageError(usage);
+    return ok(state.fiscal ? "1" : "0");
+}
+
+ControlReply cashierCommand(Session& session, const Words&, const char*) {
+    const PrinterState& state = session.printer.state();
+    if (state.cashier.empty()) return ok("none");
+    return ok(mazoviaToUtf8(state.cashier) + "|" + mazoviaToUtf8(state.till));
+}
+
+ControlReply uniqueCommand(Session& session, const Words& words, const char* usage) {
+    PrinterState& state = session.printer.state();
+    if (words.size() >= 3 && words[1] == "set") {
+        const std::string number = joinFrom(words, 2);
+        for (unsigned char c : number) {
+            if (c < 0x20 || c >= 0x7F || c == '/' || c == ';') return err("bad unique number");
         }
-        return err("usage: paper [clear]");
+        state.uniqueNumber = number;
+    } else if (words.size() != 1) {
+        return usageError(usage);
     }
-    if (name == "transaction") {
-        if (!state.transaction) return ok("none");
-        int64_t total = 0;
-        for (const ReceiptItem& item : state.transaction->items) total += item.value;
-        return ok("open number=" + std::to_string(state.transaction->number) +
-                  " items=" + std::to_string(state.transaction->items.size()) +
-                  " total=" + formatFixed(total, 2) +
-                  " announced=" + std::to_string(state.transaction->announcedItems));
-    }
-    if (name == "cash") {
-        if (args == 2 && words[1] == "set") {
-            const auto amount = parseFixed(words[2], 2);
-            if (!amount || *amount < 0) return err("bad amount");
-            state.cash = *amount;
-        } else if (args != 0) {
-            return err("usage: cash [set AMOUNT]");
-        }
-        return ok(formatFixed(state.cash, 2));
-    }
-    if (name == "counters") return countersCommand(state, words);
-    if (name == "totals") {
-        std::string text;
-        for (int slot = 0; slot < kRateCount; ++slot) {
-            text += std::string(slot ? " " : "") + char('A' + slot) + "=" +
-                    formatFixed(state.totalizers[slot], 2);
-        }
-        return ok(text);
-    }
-    if (name == "fiscal") {
-        if (args == 1 && (words[1] == "0" || words[1] == "1"))
-            state.fiscal = words[1] == "1";
-        else if (args != 0)
-            return err("usage: fiscal [0|1]");
-        return ok(state.fiscal ? "1" : "0");
-    }
-    if (name == "records") return ok(std::to_string(state.records.size()));
-    if (name == "record") return recordCommand(state, words);
-    if (name == "display") return ok(mazoviaToUtf8(state.display));
-    if (name == "drawer") return ok(std::to_string(state.drawerOpenings));
-    if (name == "bells") return ok(std::to_string(state.bells));
-    if (name == "error-mode") return ok(std::to_string(state.errorMode));
-    if (name == "cashier") {
-        if (state.cashier.empty()) return ok("none");
-        return ok(mazoviaToUtf8(state.cashier) + "|" + mazoviaToUtf8(state.till));
-    }
-    if (name == "unique") {
-        if (args >= 2 && words[1] == "set") {
-            const std::string number = joinFrom(words, 2);
-            for (unsigned char c : number) {
-                if (c < 0x20 || c >= 0x7F || c == '/' || c == ';') return err("bad unique number");
-            }
-            state.uniqueNumber = number;
-        } else if (args != 0) {
-            return err("usage: unique [set TEXT]");
-        }
-        return ok(state.uniqueNumber);
-    }
-    if (name == "version") return ok(state.versionType + "/" + state.version);
-    if (name == "sync") return {"OK", true};
-    if (name == "hangup") {
-        printer.applyFault({"hangup"});
-        return ok();
-    }
-    if (name == "quit") {
-        session.quitRequested = true;
-        return ok("bye");
-    }
-    return err("unknown command " + name + " (try help)");
+    return ok(state.uniqueNumber);
+}
+
+ControlReply helpCommand(Session&, const Words&, const char*);
+
+// Every command; "help" lists them in this order.
+constexpr ControlCommand kCommands[] = {
+    {"ping", "ping", [](Session&, const Words&, const char*) { return ok("pong"); }},
+    {"device", "device", [](Session& s, const Words&, const char*) { return ok(s.device); }},
+    {"model", "model",
+     [](Session& s, const Words&, const char*) {
+         return ok(s.printer.model() == Model::Vivo ? "vivo" : "thermal");
+     }},
+    {"status", "status",
+     [](Session& s, const Words&, const char*) {
+         return ok("enq=" + toHex(std::string(1, char(s.printer.enqStatus()))) +
+                   " dle=" + toHex(std::string(1, char(s.printer.dleStatus()))));
+     }},
+    {"fault", "fault NAME [ARGS] | fault clear [NAME]", faultCommand},
+    {"faults", "faults",
+     [](Session& s, const Words&, const char*) { return ok(s.printer.describeFaults()); }},
+    {"rx", "rx [clear]",
+     [](Session& s, const Words& w, const char*) { return wireCommand(s.wire, true, w); }},
+    {"tx", "tx [clear]",
+     [](Session& s, const Words& w, const char*) { return wireCommand(s.wire, false, w); }},
+    {"wire", "wire clear",
+     [](Session& s, const Words& w, const char*) {
+         if (w.size() != 2 || w[1] != "clear") return err("unknown command wire (try help)");
+         s.wire.clearReceived();
+         s.wire.clearSent();
+         return ok();
+     }},
+    {"clock", "clock [set YYYY-MM-DD HH:MM:SS | host]",
+     [](Session& s, const Words& w, const char*) { return clockCommand(s.printer, w); }},
+    {"rates", "rates [set A B C D E F G] (100 exempt, 101 unused)",
+     [](Session& s, const Words& w, const char*) { return ratesCommand(s.printer.state(), w); }},
+    {"error", "error [set N]", errorCommand},
+    {"paper", "paper [clear]", paperCommand},
+    {"transaction", "transaction", transactionCommand},
+    {"cash", "cash [set AMOUNT]", cashCommand},
+    {"counters", "counters [set receipt|daily|ram-resets N]",
+     [](Session& s, const Words& w, const char*) { return countersCommand(s.printer.state(), w); }},
+    {"totals", "totals", totalsCommand},
+    {"fiscal", "fiscal [0|1]", fiscalCommand},
+    {"records", "records",
+     [](Session& s, const Words&, const char*) {
+         return ok(std::to_string(s.printer.state().records.size()));
+     }},
+    {"record", "record N | record add KIND DATE TIME C1 C2 C3 T1..T8",
+     [](Session& s, const Words& w, const char*) { return recordCommand(s.printer.state(), w); }},
+    {"display", "display",
+     [](Session& s, const Words&, const char*) {
+         return ok(mazoviaToUtf8(s.printer.state().display));
+     }},
+    {"drawer", "drawer",
+     [](Session& s, const Words&, const char*) {
+         return ok(std::to_string(s.printer.state().drawerOpenings));
+     }},
+    {"bells", "bells",
+     [](Session& s, const Words&, const char*) {
+         return ok(std::to_string(s.printer.state().bells));
+     }},
+    {"error-mode", "error-mode",
+     [](Session& s, const Words&, const char*) {
+         return ok(std::to_string(s.printer.state().errorMode));
+     }},
+    {"cashier", "cashier", cashierCommand},
+    {"unique", "unique [set TEXT]", uniqueCommand},
+    {"version", "version",
+     [](Session& s, const Words&, const char*) {
+         return ok(s.printer.state().versionType + "/" + s.printer.state().version);
+     }},
+    {"sync", "sync",
+     [](Session&, const Words&, const char*) {
+         return ControlReply{"OK", true};
+     }},
+    {"hangup", "hangup",
+     [](Session& s, const Words&, const char*) {
+         s.printer.applyFault({"hangup"});
+         return ok();
+     }},
+    {"quit", "quit",
+     [](Session& s, const Words&, const char*) {
+         s.quitRequested = true;
+         return ok("bye");
+     }},
+    {"help", "help", helpCommand},
+};
+
+ControlReply helpCommand(Session&, const Words&, const char*) {
+    std::string text = "OK";
+    for (const ControlCommand& command : kCommands)
+        if (std::string_view(command.name) != "help") text += std::string(" ") + command.name;
+    return {text, false};
+}
+
+}  // namespace
+
+ControlReply executeControl(Session& session, std::string_view line) {
+    const Words words = splitWords(line);
+    if (words.empty()) return err("empty command");
+    for (const ControlCommand& command : kCommands)
+        if (words[0] == command.name) return command.run(session, words, command.usage);
+    return err("unknown command " + words[0] + " (try help)");
 }
 
 }  // namespace emulator

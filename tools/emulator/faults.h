@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/emulator/printer_state.h"
@@ -47,6 +49,24 @@ struct Faults {
     int paceBaud = 0;  // bytes taken in and sent at this line speed
     int replyDelayMs = 0;
 };
+
+class Printer;
+
+// One kind of fault: its name, its arguments and what it does, and the
+// function that switches it on (words: the name, then the arguments; returns
+// an error text, empty on success).
+struct FaultKind {
+    const char* name;
+    const char* usage;
+    const char* description;
+    std::string (*apply)(Printer& printer, const std::vector<std::string>& words);
+};
+
+// Every fault, in the order the help lists them.
+std::span<const FaultKind> faultKinds();
+const FaultKind* findFaultKind(std::string_view name);
+// One line per fault: name, arguments, what it does.
+std::string faultHelp();
 
 inline constexpr const char* kDefaultGarbage = "\xA5\x5A\x00\xC3\x7E";
 inline constexpr size_t kDefaultGarbageLength = 5;

@@ -46,6 +46,7 @@ class Printer {
     void setPaperOut(bool out);
     // True once after a hang-up fault came into force.
     bool takeHangupRequest();
+    void requestHangup() { hangupRequested_ = true; }
     uint64_t framesReceived() const { return frames_; }
 
     // Error numbers this model reports for conditions shared by both models.
