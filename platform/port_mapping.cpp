@@ -33,4 +33,10 @@ std::string mappedSerialDevice(int portNumber) {
     return {};
 }
 
+std::string stableNamedDevice(int portNumber, const std::filesystem::path& directory) {
+    const std::filesystem::path device = directory / ("COM" + std::to_string(portNumber));
+    std::error_code error;
+    return std::filesystem::exists(device, error) ? device.string() : std::string();
+}
+
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/serial_port.h"
 
-#include "platform/port_mapping.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -18,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+
+#include "platform/port_mapping.h"
 
 namespace platform {
 
@@ -102,6 +102,8 @@ std::string serialDevicePath(const std::string& portName) {
     if (override != nullptr && *override != '\0') return override;
     std::string mapped = mappedSerialDevice(number);
     if (!mapped.empty()) return mapped;
+    std::string named = stableNamedDevice(number);
+    if (!named.empty()) return named;
     return "/dev/ttyS" + std::to_string(number - 1);
 }
 

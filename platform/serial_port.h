@@ -40,8 +40,9 @@ class SerialPortError : public std::runtime_error {
 };
 
 // "COMn" (n = 1..255, "COM" in any letter case, no leading zeros) ->
-// $LEDGIX_COMn when set and not empty, else /dev/ttyS<n-1>. Empty for any
-// other name.
+// $LEDGIX_COMn when set and not empty, else the mapping file's device, else
+// /dev/ledgix/COMn when it exists, else /dev/ttyS<n-1>. Empty for any other
+// name.
 std::string serialDevicePath(const std::string& portName);
 // Every "COMn" that resolves to an existing character device, in number order.
 std::vector<std::string> listSerialPorts();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/event.h"
+#include "platform/port_mapping.h"
 #include "tests/platform_io/pseudo_terminal.h"
 
 using namespace std::chrono_literals;
@@ -236,6 +237,21 @@ TEST_F(SerialPortTest, SystemWideMappingNamesDevicesAndTheEnvironmentOverridesIt
     EXPECT_EQ(platform::serialDevicePath("COM221"), "/dev/ttyS220");
     ::unsetenv("LEDGIX_SERIAL_PORTS_FILE");
     std::filesystem::remove(file);
+}
+
+// A udev rule's stable name: /dev/ledgix/COMn, only while it exists.
+TEST_F(SerialPortTest, StableNamesAreTheUdevLinksThatExist) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ledgix-dev-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    PseudoTerminal terminal;
+    std::filesystem::create_symlink(terminal.slavePath(), dir / "COM4");
+    std::filesystem::create_symlink("/no/such/device", dir / "COM5");
+    EXPECT_EQ(platform::stableNamedDevice(4, dir), (dir / "COM4").string());
+    EXPECT_EQ(platform::stableNamedDevice(5, dir), "") << "a dangling link";
+    EXPECT_EQ(platform::stableNamedDevice(6, dir), "");
+    EXPECT_EQ(platform::stableNamedDevice(4, dir / "missing"), "");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SerialPortTest, ListHoldsOverridesThatAreCharacterDevicesInNumberOrder) {
