@@ -59,6 +59,7 @@ class Exporter {
     std::function<double()> clock;
 
     TaskSwitches switches;
+    bool failed = false;  // a task failed, or the run ended on an error
     MailSettings mail;
     std::vector<ServerInfo> servers;
     LogBuffer log;

@@ -21,6 +21,13 @@ fs::path executableDirectory() {
     return exe.parent_path();
 }
 
+// The program is the one installed in the system's program directory.
+bool runsInstalled(const fs::path& programDirectory) {
+    std::error_code ec;
+    const fs::path installed = fs::weakly_canonical(LEDGIX_INSTALL_BINDIR, ec);
+    return !ec && fs::weakly_canonical(programDirectory, ec) == installed && !ec;
+}
+
 const char* environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0' ? value : nullptr;
@@ -28,7 +35,8 @@ const char* environment(const char* name) {
 
 }  // namespace
 
-int runDornval(const std::vector<std::string>& arguments, const ProgramContext& context) {
+int runDornval(const std::vector<std::string>& arguments, const ProgramContext& context,
+               bool* failed) {
     ui::setModuleName("dornval");
     std::ostream& out = *context.out;
     out << "Automatyczny eksport zostal uruchomiony.\n"
@@ -39,12 +47,15 @@ int runDornval(const std::vector<std::string>& arguments, const ProgramContext& 
         try {
             exporter.run(arguments);
         } catch (const std::exception& e) {
+            exporter.failed = true;
             exporter.handleUnhandled(e.what());
         } catch (...) {
+            exporter.failed = true;
             exporter.handleUnhandled(
                 "Nieznany b\xB3\xB9"
                 "d");
         }
+        if (failed != nullptr) *failed = exporter.failed;
     }
     out << "Automatyczny eksport został zakonczony.\n"
         << "Mozna zakonczyc dzialanie aplikacji.\n"
@@ -52,19 +63,26 @@ int runDornval(const std::vector<std::string>& arguments, const ProgramContext& 
     return 0;
 }
 
-ProgramContext processContext(const std::vector<std::string>& arguments, std::ostream& out,
-                              std::ostream& err) {
+ProgramContext processContext(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
     ProgramContext context;
-    context.programDirectory = executableDirectory();
-    context.pluginDirectory = context.programDirectory;
-    if (const char* dir = environment("DORNVAL_PLUGIN_DIR")) context.pluginDirectory = dir;
-    const std::string option = "--plugin-dir=";
-    for (const std::string& argument : arguments)
-        if (argument.compare(0, option.size(), option) == 0)
-            context.pluginDirectory = argument.substr(option.size());
+    const fs::path program = executableDirectory();
+    context.programDirectory = program;
+    if (options.directory)
+        context.programDirectory = *options.directory;
+    else if (const char* dir = environment("DORNVAL_DIR"))
+        context.programDirectory = dir;
+    context.pluginDirectory = program;
+    if (options.pluginDirectory)
+        context.pluginDirectory = *options.pluginDirectory;
+    else if (const char* dir = environment("DORNVAL_PLUGIN_DIR"))
+        context.pluginDirectory = dir;
+    else if (runsInstalled(program))
+        context.pluginDirectory = LEDGIX_DORNVAL_PLUGIN_DIR;
     std::error_code ec;
-    fs::path absolute = fs::absolute(context.pluginDirectory, ec);
-    if (!ec) context.pluginDirectory = absolute;
+    for (fs::path* directory : {&context.programDirectory, &context.pluginDirectory}) {
+        fs::path absolute = fs::absolute(*directory, ec);
+        if (!ec) *directory = absolute;
+    }
     context.out = &out;
     context.err = &err;
     if (const char* ca = environment("DORNVAL_SMTP_CA_FILE")) context.smtp.caFile = ca;

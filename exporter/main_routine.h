@@ -10,14 +10,18 @@
 namespace dornval {
 
 // Prints the opening lines; with at least one argument runs the exporter;
-// prints the closing lines. Always 0.
-int runDornval(const std::vector<std::string>& arguments, const ProgramContext& context);
+// prints the closing lines. Always 0; `failed`, when given, is set when a task
+// failed or the run ended on an error.
+int runDornval(const std::vector<std::string>& arguments, const ProgramContext& context,
+               bool* failed = nullptr);
 
-// The context of the running program: its directory (serwery.ini and the
-// log), the plugin directory (--plugin-dir=DIR, else DORNVAL_PLUGIN_DIR, else
-// the program's directory) and the SMTP options from the environment
-// (DORNVAL_SMTP_CA_FILE, DORNVAL_SMTP_PLAIN_LOGIN=1, DORNVAL_SMTP_TIMEOUT).
-ProgramContext processContext(const std::vector<std::string>& arguments, std::ostream& out,
-                              std::ostream& err);
+// The context of the running program: its working directory (serwery.ini and
+// the log: --dir, else DORNVAL_DIR, else the program's directory), the plugin
+// directory (--plugin-dir, else DORNVAL_PLUGIN_DIR, else the program's
+// directory, or the installed plugin directory for the installed program) and
+// the SMTP options from the environment (DORNVAL_SMTP_CA_FILE,
+// DORNVAL_SMTP_PLAIN_LOGIN=1, DORNVAL_SMTP_TIMEOUT). Both directories are
+// made absolute.
+ProgramContext processContext(const ProgramOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace dornval

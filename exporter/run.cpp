@@ -25,13 +25,16 @@ void Exporter::run(const std::vector<std::string>& arguments) {
         servers = std::move(configuration.servers);
         warnIfReadableByOthers(*this);
         for (ServerInfo& server : servers) {
-            if (switches.doExport && server.eksportDoMarvento != 0) exportTask(*this, server);
-            if (switches.doSalesExchange && server.wymianaDanychSpr != 0)
-                salesExchangeTask(*this, server);
-            if (switches.doDailyReport && server.raportDzienny != 0) dailyReportTask(*this, server);
-            if (switches.doQvxSync && server.synchronizacjaQvx != 0) qvxSyncTask(*this, server);
+            auto task = [&](bool wanted, bool (*run)(Exporter&, ServerInfo&)) {
+                if (wanted && !run(*this, server)) failed = true;
+            };
+            task(switches.doExport && server.eksportDoMarvento != 0, exportTask);
+            task(switches.doSalesExchange && server.wymianaDanychSpr != 0, salesExchangeTask);
+            task(switches.doDailyReport && server.raportDzienny != 0, dailyReportTask);
+            task(switches.doQvxSync && server.synchronizacjaQvx != 0, qvxSyncTask);
         }
     } catch (const std::exception& e) {
+        failed = true;
         try {
             log.addLine(e.what(), true);
             flushLog();

@@ -1,5 +1,6 @@
 #include "manager/host_paths.h"
 
+#include <cstdlib>
 #include <system_error>
 
 namespace ledgix {
@@ -12,6 +13,8 @@ std::string hostProgramDirectory() {
 }
 
 std::string hostDriverDirectory() {
+    if (const char* configured = std::getenv("LEDGIX_DIR"); configured && *configured)
+        return withTrailingSeparator(configured);
     return hostProgramDirectory() + "drukfisk/";
 }
 

@@ -1,5 +1,5 @@
-// Where the manager looks for its files by default: the "drukfisk" directory
-// under the directory of the running program.
+// Where the manager looks for its files by default: $LEDGIX_DIR when set, else
+// the "drukfisk" directory under the directory of the running program.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@ namespace ledgix {
 
 // Directory of the running executable, ending in '/'.
 std::string hostProgramDirectory();
+// $LEDGIX_DIR (with a trailing '/') when set and not empty, else
 // hostProgramDirectory() + "drukfisk/".
 std::string hostDriverDirectory();
 // hostDriverDirectory() + "ledgix.ini".

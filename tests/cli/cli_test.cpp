@@ -7,6 +7,7 @@
 #include "tests/remote/loopback.h"
 #include "tests/remote/terminal_process.h"
 #include "tools/cli/arguments.h"
+#include "version/version.h"
 
 namespace cli_test {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(LedgixCliTest, FailureExitsWithTheResultCodeAndItsText) {
     EXPECT_NE(r.err.find("Brak pliku konfiguracyjnego ledgix.ini"), std::string::npos) << r.err;
 }
 
-TEST_F(LedgixCliTest, EveryCommandHasItsHelpAndWrongUseExitsWith2) {
+TEST_F(LedgixCliTest, EveryCommandHasItsHelpAndWrongUseExitsWith64) {
     for (const char* command :
          {"receipt", "cancel", "daily-report", "cash-in", "cash-out", "login", "logout",
           "vat-rates", "set-vat-rates", "clock", "version", "unique-number", "last-receipt",
@@ -91,9 +92,49 @@ TEST_F(LedgixCliTest, EveryCommandHasItsHelpAndWrongUseExitsWith2) {
         EXPECT_NE(r.out.find(command), std::string::npos);
     }
     EXPECT_EQ(runProgram({binDir() + "/ledgix-cli", "--help"}).exitCode, 0);
-    EXPECT_EQ(runProgram({binDir() + "/ledgix-cli", "no-such-command"}).exitCode, 2);
-    EXPECT_EQ(runProgram({binDir() + "/ledgix-cli", "cash-in"}).exitCode, 2);
-    EXPECT_EQ(cli({"cash-in", "lots"}).exitCode, 2);
+    EXPECT_EQ(runProgram({binDir() + "/ledgix-cli", "no-such-command"}).exitCode, 64);
+    EXPECT_EQ(runProgram({binDir() + "/ledgix-cli", "cash-in"}).exitCode, 64);
+    EXPECT_EQ(cli({"cash-in", "lots"}).exitCode, 64);
+}
+
+TEST_F(LedgixCliTest, JsonGivesTheResultItsTextAndTheCommandsValues) {
+    Outcome r = cli({"--json", "vat-rates"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\"command\": \"vat-rates\", \"result\": 0, \"text\": \"\", \"values\": {\"A\": 23, "
+              "\"B\": 8, \"C\": 5, \"D\": 0, \"E\": null, \"F\": null, \"G\": \"exempt\"}}\n");
+    r = cli({"--json", "error-text", "116"});
+    EXPECT_NE(r.out.find("\"code\": 116, \"code_text\": \"Kod błędu: 116.  Wystąpiła różnica "
+                         "pomiędzy datą ustawioną w komputerze,\\na datą"),
+              std::string::npos)
+        << r.out;
+    emulator->fault("silent");
+    r = cli({"--json", "clock"});
+    EXPECT_EQ(r.exitCode, 101);
+    EXPECT_EQ(r.out.rfind("{\"command\": \"clock\", \"result\": 101, \"text\": \"Kod błędu: 101.  "
+                          "TIMEOUT",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - 14), "\"values\": {}}\n") << r.out;
+}
+
+TEST(LedgixCliVersionTest, ShowsItsOwnVersionAndThatOfTheLibraryItLoaded) {
+    ledgix_test::TempDir dir;
+    const auto copy = dir / "ledgix.so";
+    std::filesystem::copy_file(binDir() + "/ledgix.so", copy);
+    for (const auto& [args, library] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--version"}, binDir() + "/ledgix.so"},
+             {{"--library", copy.string(), "--version"}, copy.string()},
+             {{"--library=" + copy.string(), "--version"}, copy.string()}}) {
+        std::vector<std::string> command = {binDir() + "/ledgix-cli"};
+        command.insert(command.end(), args.begin(), args.end());
+        Outcome r = runProgram(command);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "ledgix-cli " LEDGIX_VERSION "\nledgix.so " LEDGIX_VERSION " (" +
+                             std::filesystem::canonical(library).string() + ")\n");
+    }
 }
 
 TEST_F(LedgixCliTest, PrintsThroughATerminal) {
@@ -123,7 +164,7 @@ TEST_F(LedgixCliTest, GivesUpOnATerminalThatNeverAnswers) {
     ::close(listener);
     EXPECT_EQ(r.exitCode, 101) << r.err;
     EXPECT_NE(r.err.find("no answer from the terminal within 2 s"), std::string::npos) << r.err;
-    EXPECT_EQ(cli({"--wait", "soon", "version"}).exitCode, 2);
+    EXPECT_EQ(cli({"--wait", "soon", "version"}).exitCode, 64);
 }
 
 TEST(LedgixCliArgumentsTest, ExitCodeIsTheResultClampedInto1To255) {

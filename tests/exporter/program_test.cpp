@@ -40,6 +40,89 @@ TEST_F(ExporterProgram, WithoutArgumentsOnlyPrints) {
     EXPECT_FALSE(fs::exists(dir_ / "Eksport_Marvento_Auto.log"));
 }
 
+// A command line the program does not understand, or one asking for help,
+// never starts a run: no opening lines, no serwery.ini, no log.
+TEST_F(ExporterProgram, HelpVersionAndUnknownArgumentsNeverStartARun) {
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* out;  // the beginning of standard output
+        const char* err;  // found in standard error
+    } cases[] = {
+        {{"--help"}, 0, "usage: dornval", ""},
+        {{"-h", "/EK"}, 0, "usage: dornval", ""},
+        {{"/EK", "--help"}, 0, "usage: dornval", ""},
+        {{"--version"}, 0, "dornval ", ""},
+        {{"cokolwiek"}, 64, "", "dornval: unknown argument cokolwiek\nusage: dornval"},
+        {{"/EK", "EK"}, 64, "", "unknown argument EK"},
+        {{"/EK1"}, 64, "", "unknown argument /EK1"},
+        {{"--no-such-option", "/EK"}, 64, "", "unknown option --no-such-option"},
+        {{"/RD", "--dir"}, 64, "", "--dir needs a value"},
+        {{"--exit-status=1", "/RD"}, 64, "", "--exit-status takes no value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        ProcessResult result = runProcess(program(), c.arguments, environment());
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.out.rfind(c.out, 0), 0u) << result.out;
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(dir_ / "serwery.ini"));
+        EXPECT_FALSE(fs::exists(dir_ / "Eksport_Marvento_Auto.log"));
+    }
+}
+
+// --dir (or DORNVAL_DIR) moves serwery.ini, the log and relative working
+// folders away from the program's own directory.
+TEST_F(ExporterProgram, DirRunsAgainstAnotherDirectory) {
+    const std::vector<std::string> qvx = {"[Konfiguracja]",
+                                          "SerwerPocztowy=127.0.0.1:1",
+                                          "AdresPocztowyOdbiorcy=a@b.pl",
+                                          "AdresPocztowyNadawcy=c@d.pl",
+                                          "[s]",
+                                          "Serwer=srv",
+                                          "Baza=db",
+                                          "KatalogRoboczy=praca",
+                                          "OstatniEksport=2024.01.01",
+                                          "SynchronizacjaQVX=1"};
+    writeFile(dir_ / "script.ini", crlf({"[*]"}));
+    for (const bool byEnvironment : {false, true}) {
+        SCOPED_TRACE(byEnvironment ? "DORNVAL_DIR" : "--dir");
+        const fs::path other = dir_ / (byEnvironment ? "env" : "opt");
+        fs::create_directory(other);
+        writeFile(other / "serwery.ini", crlf(qvx));
+        auto env = environment();
+        std::vector<std::string> arguments = {"/QVX"};
+        if (byEnvironment)
+            env["DORNVAL_DIR"] = other.string();
+        else
+            arguments = {"--dir=" + other.string(), "/QVX"};
+        ProcessResult result = runProcess(program(), arguments, env, 60);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(fs::is_directory(other / "praca")) << "relative working folder";
+        EXPECT_FALSE(readLines(other / "Eksport_Marvento_Auto.log").empty());
+        EXPECT_NE(readFile(other / "serwery.ini").find("KorektaDatyKoncowej=-1\r\n"),
+                  std::string::npos);
+        EXPECT_FALSE(fs::exists(dir_ / "serwery.ini"));
+        EXPECT_FALSE(fs::exists(dir_ / "Eksport_Marvento_Auto.log"));
+    }
+}
+
+// A failed task is in the log and on standard output; with --exit-status it
+// also makes the exit status non-zero, for a scheduler's failure handling.
+TEST_F(ExporterProgram, ExitStatusReportsAFailedTaskOnlyWhenAskedTo) {
+    writeFile(
+        dir_ / "serwery.ini",
+        crlf({"[Konfiguracja]", "SerwerPocztowy=127.0.0.1:1", "AdresPocztowyOdbiorcy=a@b.pl",
+              "AdresPocztowyNadawcy=c@d.pl", "[s]", "Serwer=srv", "Baza=db",
+              "KatalogRoboczy=" + work("w"), "OstatniEksport=2024.01.01", "SynchronizacjaQVX=1"}));
+    writeFile(dir_ / "script.ini", crlf({"[*]", "NieTworz=Selvane"}));
+    EXPECT_EQ(runProcess(program(), {"/QVX"}, environment(), 60).exitCode, 0);
+    EXPECT_EQ(runProcess(program(), {"--exit-status", "/QVX"}, environment(), 60).exitCode, 1);
+    writeFile(dir_ / "script.ini", crlf({"[*]"}));
+    ProcessResult fine = runProcess(program(), {"--exit-status", "/QVX"}, environment(), 60);
+    EXPECT_EQ(fine.exitCode, 0) << fine.out;
+}
+
 TEST_F(ExporterProgram, UnattendedMessageBoxGoesToStandardError) {
     writeFile(
         dir_ / "serwery.ini",

@@ -119,14 +119,23 @@ int32_t readRates(Context& ctx, const std::vector<std::string>&) {
     int32_t rc = fn(&r[0], &r[1], &r[2], &r[3], &r[4], &r[5], &r[6]);
     if (rc != 0) return rc;
     // As the printer reports them: hundredths of a percent; the printer's 100
-    // is the tax-exempt rate and 101 a rate not in use.
+    // is the tax-exempt rate and 101 a rate not in use. JSON gives the
+    // percent, "exempt" or null.
     for (int i = 0; i < 7; ++i) {
         double percent = r[i] / 100;
-        ctx.out << static_cast<char>('A' + i) << ": "
-                << (percent == 100                ? std::string("exempt")
-                    : percent < 0 || percent > 99 ? std::string("not used")
-                                                  : fixed2(percent) + " %")
+        const std::string name(1, static_cast<char>('A' + i));
+        const bool unused = percent != 100 && (percent < 0 || percent > 99);
+        ctx.out << name << ": "
+                << (percent == 100 ? std::string("exempt")
+                    : unused       ? std::string("not used")
+                                   : fixed2(percent) + " %")
                 << "\n";
+        if (percent == 100)
+            ctx.value(name, "exempt");
+        else if (unused)
+            ctx.json(name, "null");
+        else
+            ctx.number(name, percent);
     }
     return 0;
 }
@@ -145,25 +154,34 @@ int32_t clock(Context& ctx, const std::vector<std::string>&) {
     int32_t year = -1, month = -1, day = -1, hour = -1, minute = -1;
     int32_t rc = ctx.api.dfPobierzDate(&year, &month, &day);
     if (rc == 0) rc = ctx.api.dfPobierzCzas(&hour, &minute);
-    if (rc == 0)
-        ctx.out << year + 2000 << "-" << two(month) << "-" << two(day) << " " << two(hour) << ":"
-                << two(minute) << "\n";
+    if (rc == 0) {
+        const std::string shown = std::to_string(year + 2000) + "-" + two(month) + "-" + two(day) +
+                                  " " + two(hour) + ":" + two(minute);
+        ctx.out << shown << "\n";
+        ctx.value("clock", shown);
+    }
     return rc;
 }
 
 int32_t version(Context& ctx, const std::vector<std::string>&) {
     Text type(ctx.api), ver(ctx.api);
     int32_t rc = ctx.api.dfWersjaDrukarki(type.var(), ver.var());
-    if (rc == 0)
+    if (rc == 0) {
         ctx.out << "type: " << host::toConsole(type.str())
                 << "\nversion: " << host::toConsole(ver.str()) << "\n";
+        ctx.value("type", host::toConsole(type.str()));
+        ctx.value("version", host::toConsole(ver.str()));
+    }
     return rc;
 }
 
-int32_t textQuery(Context& ctx, int32_t (*fn)(DfText*), const char* label) {
+int32_t textQuery(Context& ctx, int32_t (*fn)(DfText*), const char* name, const char* label) {
     Text value(ctx.api);
     int32_t rc = fn(value.var());
-    if (rc == 0) ctx.out << label << host::toConsole(value.str()) << "\n";
+    if (rc == 0) {
+        ctx.out << label << host::toConsole(value.str()) << "\n";
+        ctx.value(name, host::toConsole(value.str()));
+    }
     return rc;
 }
 
@@ -206,20 +224,33 @@ int32_t dailyTotals(Context& ctx, const std::vector<std::string>& args) {
     TDailyTotals totals{};
     int32_t rc = ctx.api.dfPobierzRaportyDobowe(&totals, *day);
     if (rc != 0) return rc;
+    ctx.json("found", totals.Found ? "true" : "false");
     if (!totals.Found) {
         ctx.out << "no daily report on " << args[0] << "\n";
         return 0;
     }
     platform::CivilDateTime t = platform::decodeDateTime(totals.ReportTime);
-    ctx.out << "last report: " << t.year << "-" << two(t.month) << "-" << two(t.day) << " "
-            << two(t.hour) << ":" << two(t.minute) << "\n";
-    for (int i = 0; i < 7; ++i)
+    const std::string last = std::to_string(t.year) + "-" + two(t.month) + "-" + two(t.day) + " " +
+                             two(t.hour) + ":" + two(t.minute);
+    ctx.out << "last report: " << last << "\n";
+    ctx.value("last_report", last);
+    std::string rates, counters, amounts;
+    for (int i = 0; i < 7; ++i) {
         ctx.out << "rate " << static_cast<char>('A' + i) << ": " << fixed2(totals.RatePercent[i])
                 << "\n";
-    for (int i = 0; i < 3; ++i)
+        rates += (i ? "," : "") + fixed2(totals.RatePercent[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
         ctx.out << "counter " << i + 1 << ": " << totals.Counters[i] << "\n";
-    for (int i = 0; i < 8; ++i)
+        counters += (i ? "," : "") + std::to_string(totals.Counters[i]);
+    }
+    for (int i = 0; i < 8; ++i) {
         ctx.out << "amount " << i + 1 << ": " << fixed2(totals.Totals[i]) << "\n";
+        amounts += (i ? "," : "") + fixed2(totals.Totals[i]);
+    }
+    ctx.json("rates", "[" + rates + "]");
+    ctx.json("counters", "[" + counters + "]");
+    ctx.json("amounts", "[" + amounts + "]");
     return 0;
 }
 
@@ -227,6 +258,8 @@ int32_t describe(Context& ctx, const std::vector<std::string>& args) {
     auto code = parseWhole(args[0]);
     if (!code) return badArgument(ctx, "bad code: " + args[0]);
     ctx.out << errorText(ctx.api, *code) << "\n";
+    ctx.number("code", int64_t{*code});
+    ctx.value("code_text", errorText(ctx.api, *code));
     return 0;
 }
 
@@ -239,8 +272,10 @@ std::string errorText(const host::LedgixApi& api, int32_t code) {
     return shown.empty() ? "result " + std::to_string(code) : shown;
 }
 
-const std::vector<Command>& commands() {
-    static const std::vector<Command> all = {
+namespace {
+
+std::vector<Command>& commandTable() {
+    static std::vector<Command> all = {
         {"receipt", "FILE [--date YYYY-MM-DD[ HH:MM]] [--check-date]",
          "print a fiscal receipt from a receipt ini file",
          "The file is the receipt document: sections NAGLOWEK, 1, 2, ... (items), K1... "
@@ -272,11 +307,11 @@ const std::vector<Command>& commands() {
         {"version", "", "read the printer's type and firmware version", "", 0, 0, version},
         {"unique-number", "", "read the printer's unique number", "", 0, 0,
          [](Context& c, const auto&) {
-             return textQuery(c, c.api.dfNumerUnikatowy, "unique number: ");
+             return textQuery(c, c.api.dfNumerUnikatowy, "unique_number", "unique number: ");
          }},
         {"last-receipt", "", "read the number of the last receipt", "", 0, 0,
          [](Context& c, const auto&) {
-             return textQuery(c, c.api.dfNumerOstatniegoParagonu, "last receipt: ");
+             return textQuery(c, c.api.dfNumerOstatniegoParagonu, "last_receipt", "last receipt: ");
          }},
         {"status", "ENQ|DLE", "ask for one status byte and show it decoded",
          "Calls the driver directly (not available with --terminal).", 1, 1, statusByte},
@@ -289,6 +324,55 @@ const std::vector<Command>& commands() {
         {"error-text", "CODE", "show the text of a result code", "", 1, 1, describe},
     };
     return all;
+}
+
+}  // namespace
+
+const std::vector<Command>& commands() {
+    return commandTable();
+}
+
+CommandRegistration::CommandRegistration(std::vector<Command> more) {
+    std::vector<Command>& all = commandTable();
+    all.insert(all.end(), std::make_move_iterator(more.begin()),
+               std::make_move_iterator(more.end()));
+}
+
+void Context::value(const std::string& name, const std::string& text) {
+    values.emplace_back(name, jsonString(text));
+}
+
+void Context::number(const std::string& name, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    values.emplace_back(name, buffer);
+}
+
+void Context::number(const std::string& name, int64_t value) {
+    values.emplace_back(name, std::to_string(value));
+}
+
+void Context::json(const std::string& name, const std::string& jsonValue) {
+    values.emplace_back(name, jsonValue);
+}
+
+std::string jsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += static_cast<char>(c);
+        } else if (c == '\n') {
+            quoted += "\\n";
+        } else if (c < 0x20 || c == 0x7F) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            quoted += buffer;
+        } else {
+            quoted += static_cast<char>(c);
+        }
+    }
+    return quoted + "\"";
 }
 
 const Command* findCommand(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/host/ledgix_api.h"
@@ -18,7 +19,18 @@ struct Context {
     bool remote = false;    // through a terminal
     std::ostream& out;
     std::ostream& err;
+    // The command's values by name, as JSON values, for --json; a command
+    // records each value it prints.
+    std::vector<std::pair<std::string, std::string>> values = {};
+
+    void value(const std::string& name, const std::string& text);  // a JSON string
+    void number(const std::string& name, double value);
+    void number(const std::string& name, int64_t value);
+    void json(const std::string& name, const std::string& jsonValue);  // as written
 };
+
+// A text as a JSON string (quoted, escaped); the text is UTF-8.
+std::string jsonString(const std::string& text);
 
 struct Command {
     const char* name;
@@ -31,8 +43,15 @@ struct Command {
     std::function<int32_t(Context&, const std::vector<std::string>&)> run;
 };
 
+// Every command: the built-in ones, then those other files registered.
 const std::vector<Command>& commands();
 const Command* findCommand(const std::string& name);
+
+// A file with more commands registers them with a static object:
+//   static const cli::CommandRegistration registration({{"ports", ...}});
+struct CommandRegistration {
+    explicit CommandRegistration(std::vector<Command> more);
+};
 
 // A result code as the printer's or the manager's text, in UTF-8.
 std::string errorText(const host::LedgixApi& api, int32_t code);
@@ -40,7 +59,7 @@ std::string errorText(const host::LedgixApi& api, int32_t code);
 // Returned when a command's arguments are wrong (a message has been shown);
 // the program then exits with kUsageExit.
 constexpr int32_t kUsageError = INT32_MIN;
-constexpr int kUsageExit = 2;
+constexpr int kUsageExit = 64;  // EX_USAGE: never a printer's result
 // Result of a driver entry point the manager cannot forward to a terminal.
 constexpr int32_t kNotForwarded = 200;
 

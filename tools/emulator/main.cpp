@@ -8,17 +8,22 @@
 #include "tools/emulator/printer.h"
 #include "tools/emulator/pty_server.h"
 #include "tools/emulator/wire_recorder.h"
+#include "version/version.h"
 
 int main(int argc, char** argv) {
     using namespace emulator;
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
-        std::cerr << "ledgix-emulator: " << error << "\n" << kUsage;
-        return 2;
+        std::cerr << "ledgix-emulator: " << error << "\n" << usage();
+        return kUsageExit;
     }
     if (options.help) {
-        std::cout << kUsage;
+        std::cout << usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "ledgix-emulator " LEDGIX_VERSION "\n";
         return 0;
     }
     Printer printer(options.model);
@@ -26,7 +31,7 @@ int main(int argc, char** argv) {
         for (unsigned char c : *options.unique) {
             if (c < 0x20 || c >= 0x7F || c == '/' || c == ';') {
                 std::cerr << "ledgix-emulator: bad --unique\n";
-                return 2;
+                return kUsageExit;
             }
         }
         printer.state().uniqueNumber = *options.unique;
@@ -36,14 +41,14 @@ int main(int argc, char** argv) {
         error = printer.applyFault({"pace", std::to_string(options.paceBaud)});
         if (!error.empty()) {
             std::cerr << "ledgix-emulator: --pace-baud: " << error << "\n";
-            return 2;
+            return kUsageExit;
         }
     }
     for (const auto& fault : options.faults) {
         error = printer.applyFault(fault);
         if (!error.empty()) {
             std::cerr << "ledgix-emulator: --fault: " << error << "\n";
-            return 2;
+            return kUsageExit;
         }
     }
     WireRecorder wire;

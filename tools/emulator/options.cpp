@@ -1,22 +1,96 @@
 #include "tools/emulator/options.h"
 
-#include <charconv>
-#include <cstring>
+#include <iterator>
+
+#include "platform/command_line.h"
+#include "tools/emulator/faults.h"
 
 namespace emulator {
+namespace {
 
-const char* const kUsage =
-    "usage: ledgix-emulator [options]\n"
-    "  --model thermal|vivo     printer to play (default thermal: Posnet Thermal)\n"
-    "  --link PATH              also make PATH a symlink to the device\n"
-    "  --paper FILE             write what the printer prints to FILE (UTF-8)\n"
-    "  --control SOCKET         serve control commands on this Unix socket\n"
-    "  --wire-log FILE          log every byte received and sent, readably\n"
-    "  --fault NAME[=ARG,...]   inject a fault from the start (repeatable)\n"
-    "  --pace-baud BAUD         take in and send bytes at this line speed\n"
-    "  --unique NUMBER          the printer's unique number\n"
-    "  --clock 'YYYY-MM-DD HH:MM:SS'  set the printer's clock (default: host clock)\n"
-    "The first line of standard output is \"DEVICE <path>\". See README.md.\n";
+enum Id { Help, Version, ModelName, Link, Paper, Control, WireLog, Fault, PaceBaud, Unique, Clock };
+
+constexpr platform::OptionSpec kOptions[] = {
+    {ModelName, "model", 0, "thermal|vivo",
+     "printer to play: Posnet Thermal (default) or Optimus VIVO"},
+    {Link, "link", 0, "PATH", "also make PATH a symlink to the device"},
+    {Paper, "paper", 0, "FILE", "write what the printer prints to FILE (UTF-8)"},
+    {Control, "control", 0, "SOCKET", "serve control commands on this Unix socket"},
+    {WireLog, "wire-log", 0, "FILE", "log every byte received and sent, readably"},
+    {Fault, "fault", 0, "NAME[=ARG,...]", "inject a fault from the start (repeatable)"},
+    {PaceBaud, "pace-baud", 0, "BAUD", "take in and send bytes at this line speed"},
+    {Unique, "unique", 0, "NUMBER", "the printer's unique number"},
+    {Clock, "clock", 0, "'YYYY-MM-DD HH:MM:SS'",
+     "set the printer's clock (default: the host's clock)"},
+    {Help, "help", 'h', nullptr, "show this help and exit"},
+    {Version, "version", 0, nullptr, "show the version and exit"},
+};
+
+bool applyOption(const platform::ParsedOption& option, Options& options, std::string& error) {
+    const std::string& value = option.value;
+    switch (option.spec->id) {
+        case Help:
+            options.help = true;
+            break;
+        case Version:
+            options.version = true;
+            break;
+        case ModelName:
+            if (value == "thermal")
+                options.model = Model::Thermal;
+            else if (value == "vivo")
+                options.model = Model::Vivo;
+            else {
+                error = "unknown model " + value + " (thermal or vivo)";
+                return false;
+            }
+            break;
+        case Link:
+            options.link = value;
+            break;
+        case Paper:
+            options.paper = value;
+            break;
+        case Control:
+            options.control = value;
+            break;
+        case WireLog:
+            options.wireLog = value;
+            break;
+        case Fault:
+            options.faults.push_back(faultWords(value));
+            break;
+        case PaceBaud: {
+            const auto baud = platform::parseWholeNumber(value, 0, 1'000'000);
+            if (!baud) {
+                error = "bad --pace-baud " + value;
+                return false;
+            }
+            options.paceBaud = static_cast<int>(*baud);
+            break;
+        }
+        case Unique:
+            options.unique = value;
+            break;
+        case Clock:
+            options.clock = DateTime::parse(value);
+            if (!options.clock) {
+                error = "bad --clock " + value + " (want YYYY-MM-DD HH:MM:SS)";
+                return false;
+            }
+            break;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: ledgix-emulator [options]\n" + platform::optionHelp(kOptions) +
+           "\nfaults (--fault NAME=ARG,... or the control command fault NAME ARG ...):\n" +
+           faultHelp() +
+           "\nThe first line of standard output is \"DEVICE <path>\". See README.md.\n";
+}
 
 std::vector<std::string> faultWords(const std::string& faultText) {
     std::vector<std::string> words;
@@ -35,68 +109,12 @@ std::vector<std::string> faultWords(const std::string& faultText) {
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string option = argv[i];
-        std::string value;
-        bool hasValue = false;
-        if (const size_t equals = option.find('=');
-            option.rfind("--", 0) == 0 && equals != std::string::npos) {
-            value = option.substr(equals + 1);
-            option = option.substr(0, equals);
-            hasValue = true;
-        }
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (!hasValue) {
-            if (i + 1 >= argc) {
-                error = option + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-        }
-        if (option == "--model") {
-            if (value == "thermal")
-                options.model = Model::Thermal;
-            else if (value == "vivo")
-                options.model = Model::Vivo;
-            else {
-                error = "unknown model " + value + " (thermal or vivo)";
-                return false;
-            }
-        } else if (option == "--link") {
-            options.link = value;
-        } else if (option == "--paper") {
-            options.paper = value;
-        } else if (option == "--control") {
-            options.control = value;
-        } else if (option == "--wire-log") {
-            options.wireLog = value;
-        } else if (option == "--fault") {
-            options.faults.push_back(faultWords(value));
-        } else if (option == "--pace-baud") {
-            int baud = 0;
-            const auto [end, problem] =
-                std::from_chars(value.data(), value.data() + value.size(), baud);
-            if (problem != std::errc() || end != value.data() + value.size() || baud < 0) {
-                error = "bad --pace-baud " + value;
-                return false;
-            }
-            options.paceBaud = baud;
-        } else if (option == "--unique") {
-            options.unique = value;
-        } else if (option == "--clock") {
-            options.clock = DateTime::parse(value);
-            if (!options.clock) {
-                error = "bad --clock " + value + " (want YYYY-MM-DD HH:MM:SS)";
-                return false;
-            }
-        } else {
-            error = "unknown option " + option;
-            return false;
-        }
-    }
+    platform::CommandLine parsed;
+    if (!platform::parseCommandLine(argc, argv, kOptions, platform::Operands::Refused, parsed,
+                                    error))
+        return false;
+    for (const platform::ParsedOption& option : parsed.options)
+        if (!applyOption(option, options, error)) return false;
     return true;
 }
 

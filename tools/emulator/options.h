@@ -21,13 +21,17 @@ struct Options {
     std::optional<std::string> unique;
     std::optional<DateTime> clock;
     bool help = false;
+    bool version = false;
 };
 
 // False with a message for a bad command line.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 // "--fault NAME=A,B" -> {"NAME", "A", "B"}
 std::vector<std::string> faultWords(const std::string& faultText);
+// The --help text, made from the option table.
+std::string usage();
 
-extern const char* const kUsage;
+// The exit status of a wrong command line (EX_USAGE).
+inline constexpr int kUsageExit = 64;
 
 }  // namespace emulator

@@ -1,5 +1,6 @@
 #include "tools/host/ledgix_api.h"
 
+#include <cstdlib>
 #include <system_error>
 
 namespace host {
@@ -32,8 +33,29 @@ std::string programDirectory() {
     return exe.parent_path().string() + "/";
 }
 
+bool runsInstalled() {
+    std::error_code error;
+    const auto installed = std::filesystem::weakly_canonical(LEDGIX_INSTALL_BINDIR, error);
+    const auto running = std::filesystem::weakly_canonical(programDirectory(), error);
+    return !error && (installed / "").lexically_normal() == (running / "").lexically_normal();
+}
+
 std::filesystem::path defaultLedgixPath() {
-    return programDirectory() + "ledgix.so";
+    std::filesystem::path beside = programDirectory() + "ledgix.so";
+    std::error_code error;
+    return std::filesystem::exists(beside, error) ? beside : std::filesystem::path("ledgix.so");
+}
+
+std::string defaultDriverDirectory() {
+    std::string directory;
+    if (const char* configured = std::getenv("LEDGIX_DIR"); configured && *configured)
+        directory = configured;
+    else if (runsInstalled())
+        directory = LEDGIX_STATE_DIR;
+    else
+        directory = programDirectory() + "drukfisk";
+    if (directory.back() != '/') directory += '/';
+    return directory;
 }
 
 }  // namespace host

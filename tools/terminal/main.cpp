@@ -12,9 +12,11 @@
 #include <iostream>
 #include <string>
 
+#include "platform/command_line.h"
 #include "tools/host/ledgix_api.h"
 #include "tools/terminal/call_executor.h"
 #include "tools/terminal/listener.h"
+#include "version/version.h"
 
 namespace {
 
@@ -26,21 +28,34 @@ void onSignal(int) {
     (void)ignored;
 }
 
-const char* const kUsage =
-    "usage: ledgix-terminal [--dir DIR] [--listen ADDRESS]... [--allow ADDRESS[/BITS]]...\n"
-    "                       [--port PORT] [--library PATH]\n\n"
-    "Serves the remote-terminal protocol: workstations whose manager was given this\n"
-    "machine's address (dfUstawIPTerminala, or ledgix-cli --terminal) print on this\n"
-    "machine's printer.\n\n"
-    "  --dir DIR        the \"drukfisk\" directory of this machine's ledgix.ini and drivers\n"
-    "                   (default: drukfisk/ beside ledgix-terminal)\n"
-    "  --listen ADDR    an address to listen on (repeatable; default 127.0.0.1)\n"
-    "  --allow ADDR     a client address or network allowed to connect (repeatable;\n"
-    "                   default 127.0.0.0/8 and ::1)\n"
-    "  --port PORT      the TCP port (default 9200, the port workstations use)\n"
-    "  --library PATH   the manager library (default: ledgix.so beside ledgix-terminal)\n\n"
-    "The protocol has no authentication: allow only the workstations you trust, on a\n"
-    "network you trust.\n";
+enum OptionId { Dir, Listen, Allow, Port, Library, Help, Version };
+
+constexpr platform::OptionSpec kOptions[] = {
+    {Dir, "dir", 0, "DIR",
+     "the \"drukfisk\" directory of this machine's ledgix.ini and "
+     "drivers\n" LEDGIX_DEFAULT_DIR_TEXT("ledgix-terminal")},
+    {Listen, "listen", 0, "ADDRESS", "an address to listen on (repeatable; default 127.0.0.1)"},
+    {Allow, "allow", 0, "ADDRESS[/BITS]",
+     "a client address or network allowed to connect (repeatable;\n"
+     "default 127.0.0.0/8 and ::1)"},
+    {Port, "port", 0, "PORT", "the TCP port (default 9200, the port workstations use)"},
+    {Library, "library", 0, "PATH", "the manager library (default: the installed ledgix.so)"},
+    {Help, "help", 'h', nullptr, "show this help and exit"},
+    {Version, "version", 0, nullptr, "show the version and exit"},
+};
+
+std::string usage() {
+    return "usage: ledgix-terminal [--dir DIR] [--listen ADDRESS]... [--allow ADDRESS[/BITS]]...\n"
+           "                       [--port PORT] [--library PATH]\n\n"
+           "Serves the remote-terminal protocol: workstations whose manager was given this\n"
+           "machine's address (dfUstawIPTerminala, or ledgix-cli --terminal) print on this\n"
+           "machine's printer.\n\n" +
+           platform::optionHelp(kOptions) +
+           "\nThe protocol has no authentication: allow only the workstations you trust, on a\n"
+           "network you trust.\n";
+}
+
+constexpr int kUsageExit = 64;  // EX_USAGE
 
 }  // namespace
 
@@ -48,30 +63,42 @@ int main(int argc, char** argv) {
     std::string directory, library;
     terminal::ServerOptions options;
     std::vector<std::string> listen, allow;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        } else if (arg == "--dir" && hasValue) {
-            directory = argv[++i];
-        } else if (arg == "--library" && hasValue) {
-            library = argv[++i];
-        } else if (arg == "--listen" && hasValue) {
-            listen.push_back(argv[++i]);
-        } else if (arg == "--allow" && hasValue) {
-            allow.push_back(argv[++i]);
-        } else if (arg == "--port" && hasValue) {
-            int port = std::atoi(argv[++i]);
-            if (port <= 0 || port > 65535) {
-                std::cerr << "ledgix-terminal: bad port " << argv[i] << "\n";
-                return 2;
+    platform::CommandLine parsed;
+    std::string error;
+    if (!platform::parseCommandLine(argc, argv, kOptions, platform::Operands::Refused, parsed,
+                                    error)) {
+        std::cerr << "ledgix-terminal: " << error << "\n" << usage();
+        return kUsageExit;
+    }
+    for (const platform::ParsedOption& option : parsed.options) {
+        switch (option.spec->id) {
+            case Help:
+                std::cout << usage();
+                return 0;
+            case Version:
+                std::cout << "ledgix-terminal " LEDGIX_VERSION "\n";
+                return 0;
+            case Dir:
+                directory = option.value;
+                break;
+            case Library:
+                library = option.value;
+                break;
+            case Listen:
+                listen.push_back(option.value);
+                break;
+            case Allow:
+                allow.push_back(option.value);
+                break;
+            case Port: {
+                const auto port = platform::parseWholeNumber(option.value, 1, 65535);
+                if (!port) {
+                    std::cerr << "ledgix-terminal: bad port " << option.value << "\n";
+                    return kUsageExit;
+                }
+                options.port = static_cast<unsigned short>(*port);
+                break;
             }
-            options.port = static_cast<unsigned short>(port);
-        } else {
-            std::cerr << "ledgix-terminal: unexpected argument " << arg << "\n" << kUsage;
-            return 2;
         }
     }
     if (!listen.empty()) options.listenAddresses = listen;
@@ -80,11 +107,11 @@ int main(int argc, char** argv) {
         for (const auto& a : allow) {
             if (!options.allowed.add(a)) {
                 std::cerr << "ledgix-terminal: bad client address " << a << "\n";
-                return 2;
+                return kUsageExit;
             }
         }
     }
-    if (directory.empty()) directory = host::programDirectory() + "drukfisk";
+    if (directory.empty()) directory = host::defaultDriverDirectory();
     if (directory.back() != '/') directory += '/';
 
     setenv("LEDGIX_UI", "console", 0);
