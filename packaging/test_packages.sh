@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The Debian packages end to end: builds them from the build directory given
+# (cpack), installs them with dpkg, checks the versions, prints the sample
+# receipt on the emulator with the installed programs and modules only, checks
+# the systemd units, then purges the packages and checks that nothing of them
+# is left. It changes the machine (packages, a system user and group), so it
+# runs only as root, as on CI's throw-away machine; elsewhere it is skipped.
+#
+#   packaging/test_packages.sh BUILD_DIR
+# Exit status 77: skipped.
+set -euo pipefail
+build=$(realpath "${1:?usage: test_packages.sh BUILD_DIR}")
+packages=(ledgix-dev ledgix-emulator dornval ledgix-terminal ledgix)
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIPPED: installing packages needs root (CI runs this as root)"
+  exit 77
+fi
+for tool in dpkg cpack dpkg-shlibdeps; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not available"
+    exit 77
+  fi
+done
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+if [ "$prefix" != /usr ]; then
+  echo "SKIPPED: the build installs under $prefix, the packages need /usr"
+  exit 77
+fi
+
+work=$(mktemp -d)
+emulator=
+cleanup() {
+  [ -n "$emulator" ] && kill "$emulator" 2>/dev/null && wait "$emulator" 2>/dev/null
+  dpkg --purge "${packages[@]}" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+echo "== packages"
+dpkg --purge "${packages[@]}" >/dev/null 2>&1 || true
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1) ||
+  { cat "$work/cpack.log"; fail "cpack"; }
+debs=("$work"/deb/*.deb)
+[ ${#debs[@]} -eq ${#packages[@]} ] || fail "expected ${#packages[@]} packages, got: ${debs[*]}"
+for deb in "${debs[@]}"; do
+  echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
+done
+# shlibdeps filled in the programs' library dependencies.
+dpkg-deb -f "$work"/deb/ledgix_*.deb Depends | grep -q libc6 || fail "ledgix has no libc6 dependency"
+# No path into the build tree: not in a text file (pc, CMake files, units),
+# not in a run path. (Debug information may name the sources; it is no path
+# that anything follows.)
+for deb in "${debs[@]}"; do
+  dpkg-deb -x "$deb" "$work/extract"
+done
+if grep -rlIF "$build" "$work/extract" >/dev/null; then
+  fail "a packaged file names the build directory: $(grep -rlIF "$build" "$work/extract" | head -3)"
+fi
+while read -r file; do
+  if readelf -d "$file" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+    fail "$file has a run path into the build directory"
+  fi
+done < <(find "$work/extract" -type f)
+readelf -d "$work/extract/usr/bin/ledgix-cli" | grep -q 'RUNPATH.*\$ORIGIN' ||
+  fail "ledgix-cli has no run path to the modules"
+
+echo "== install"
+dpkg -i "${debs[@]}" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i"; }
+for p in "${packages[@]}"; do dpkg -L "$p"; done | sort -u >"$work/files"
+systemctl is-enabled ledgix-terminal.service 2>/dev/null | grep -qx enabled && fail "the terminal was enabled"
+getent passwd ledgix-terminal | grep -q ':/var/lib/ledgix:' || fail "no ledgix-terminal user"
+id -nG ledgix-terminal | tr ' ' '\n' | grep -qx dialout || fail "ledgix-terminal is not in dialout"
+
+# Installed programs and modules only: a clean environment, a directory
+# outside the build tree, and the installed paths checked.
+run() { (cd "$work" && env -i PATH=/usr/bin:/bin LEDGIX_UI=console "$@"); }
+version=$(run ledgix-cli --version)
+echo "$version"
+modules=$(dirname "$(dpkg -L ledgix | grep '/ledgix\.so$')")
+echo "$version" | grep -qx "ledgix.so [0-9.]* ($modules/ledgix.so)" ||
+  fail "ledgix-cli did not load the installed ledgix.so"
+for program in ledgix-terminal ledgix-emulator dornval; do run "$program" --version; done
+run dornval --help | grep -q '^usage: dornval' || fail "dornval --help"
+
+echo "== sample receipt on the emulator"
+run ledgix-emulator --paper "$work/paper.txt" >"$work/emulator.out" 2>"$work/emulator.err" &
+emulator=$!
+device=
+for _ in $(seq 100); do
+  device=$(awk '/^DEVICE /{print $2; exit}' "$work/emulator.out")
+  [ -n "$device" ] && break
+  sleep 0.1
+done
+[ -n "$device" ] || { cat "$work/emulator.err"; fail "the emulator did not start"; }
+# The installed programs' driver directory, /var/lib/ledgix, holds the drivers
+# (links to the modules); the configuration is what an administrator writes.
+printf '%s\r\n' \
+  '[Aktywna drukarka]' 'Producent=Posnet' 'Model=THERMAL' 'Plik sterownika=sodrin.dll' \
+  'Pelna sciezka=C:\Pellino\DRUKFISK\' 'Plik konfiruracyjny=sodrin.ini' 'Nazwa=POSNET THERMAL' \
+  '[POSNET THERMAL]' 'Producent=Posnet' 'Model=THERMAL' 'Plik sterownika=sodrin.dll' \
+  'Pelna sciezka=C:\Pellino\DRUKFISK\' 'Plik konfiruracyjny=sodrin.ini' 'Nazwa=POSNET THERMAL' \
+  'Nr portu=3' 'Szybkosc transmisji=9600' 'Time out wysylania=8' 'Time out odbierania=8' \
+  'Tryb obslugi bledow=1' >/var/lib/ledgix/ledgix.ini
+receipt=/usr/share/doc/ledgix/examples/sample-receipt.ini
+run LEDGIX_COM3="$device" ledgix-cli receipt "$receipt" --check-date ||
+  fail "the receipt was not printed"
+for _ in $(seq 50); do
+  [ "$(grep -c '^=====' "$work/paper.txt" 2>/dev/null || true)" -ge 2 ] && break
+  sleep 0.1
+done
+grep -q 'PARAGON FISKALNY' "$work/paper.txt" || fail "no receipt on the paper"
+grep -q 'Chleb żytni' "$work/paper.txt" || fail "the receipt's items are missing"
+run LEDGIX_COM3="$device" ledgix-cli --json last-receipt | grep -q '"last_receipt": "1"' ||
+  fail "ledgix-cli --json last-receipt"
+kill "$emulator"
+wait "$emulator" 2>/dev/null || true
+emulator=
+
+echo "== systemd units"
+if command -v systemd-analyze >/dev/null; then
+  units=$(grep -E '\.(service|timer)$' "$work/files")
+  # Each directive known, each program present, each unit loadable; this
+  # works without a running systemd. A machine without man pages cannot check
+  # Documentation=, which is no fault of the units.
+  SYSTEMD_LOG_LEVEL=warning systemd-analyze verify $units >"$work/verify.log" 2>&1 || true
+  if grep -vE "Command 'man " "$work/verify.log" | grep -E 'ledgix|dornval|Unknown|rror'; then
+    fail "systemd-analyze verify"
+  fi
+  echo "verified: $(echo $units)"
+else
+  echo "systemd-analyze is not installed: the units are not verified"
+fi
+
+echo "== purge"
+dpkg --purge "${packages[@]}" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --purge"; }
+left=()
+while read -r path; do
+  # Directories other packages share (/usr/bin, /etc/default, ...) stay.
+  if [ -e "$path" ] || [ -L "$path" ]; then
+    [ -d "$path" ] && [ ! -L "$path" ] && [[ "$path" != */ledgix* && "$path" != */dornval* ]] && continue
+    left+=("$path")
+  fi
+done <"$work/files"
+[ ${#left[@]} -eq 0 ] || fail "left after purge: ${left[*]}"
+[ ! -e /var/lib/ledgix ] || fail "/var/lib/ledgix is left"
+echo "PASSED"
