@@ -87,6 +87,36 @@ echo "$version" | grep -qx "ledgix.so [0-9.]* ($modules/ledgix.so)" ||
 for program in ledgix-terminal ledgix-emulator dornval; do run "$program" --version; done
 run dornval --help | grep -q '^usage: dornval' || fail "dornval --help"
 
+echo "== a host built against ledgix-dev"
+mkdir "$work/host"
+cat >"$work/host/host.c" <<'C'
+#include <ledgix.h>
+#include <stdio.h>
+#include <string.h>
+/* Linked with ledgix.so: a counted text made and released through it. */
+int main(void) {
+    DfText text = dfUtworzTekst("ledgix", 6);
+    int ok = text != NULL && memcmp(text, "ledgix", 6) == 0;
+    dfZwolnijTekst(text);
+    puts(ok ? "linked" : "wrong text");
+    return ok ? 0 : 1;
+}
+C
+# shellcheck disable=SC2046
+cc -o "$work/host/host" "$work/host/host.c" $(pkg-config --cflags --libs ledgix) ||
+  fail "building a host with pkg-config ledgix"
+run "$work/host/host" | grep -qx linked || fail "the pkg-config host"
+cat >"$work/host/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(host C)
+find_package(ledgix 1.0 REQUIRED)
+add_executable(host host.c)
+target_link_libraries(host PRIVATE ledgix::ledgix)
+CMAKE
+(cmake -S "$work/host" -B "$work/host/build" >/dev/null && cmake --build "$work/host/build" >/dev/null) ||
+  fail "building a host with find_package(ledgix)"
+run "$work/host/build/host" | grep -qx linked || fail "the CMake host"
+
 echo "== sample receipt on the emulator"
 run ledgix-emulator --paper "$work/paper.txt" >"$work/emulator.out" 2>"$work/emulator.err" &
 emulator=$!

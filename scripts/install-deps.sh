@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the suite builds and tests with (only what is missing).
+# Installs the Debian packages the suite builds and tests with (only what is missing);
+# dpkg-dev and adduser build and install the suite's own packages in their test.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libcurl4-openssl-dev python3 python3-aiosmtpd python3-cryptography binutils)
+          libcurl4-openssl-dev python3 python3-aiosmtpd python3-cryptography binutils
+          dpkg-dev adduser)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

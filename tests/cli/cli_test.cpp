@@ -97,6 +97,17 @@ TEST_F(LedgixCliTest, EveryCommandHasItsHelpAndWrongUseExitsWith64) {
     EXPECT_EQ(cli({"cash-in", "lots"}).exitCode, 64);
 }
 
+// Without --dir the driver directory is $LEDGIX_DIR; --dir still wins.
+TEST_F(LedgixCliTest, LedgixDirNamesTheDriverDirectory) {
+    const std::vector<std::string> env = {"LEDGIX_DIR=" + dir.dir()};
+    Outcome r = runProgram({binDir() + "/ledgix-cli", "unique-number"}, env);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("unique number: ", 0), 0u) << r.out;
+    ledgix_test::TempDir empty;
+    r = runProgram({binDir() + "/ledgix-cli", "--dir", empty.dir(), "unique-number"}, env);
+    EXPECT_EQ(r.exitCode, 201) << r.err;
+}
+
 TEST_F(LedgixCliTest, JsonGivesTheResultItsTextAndTheCommandsValues) {
     Outcome r = cli({"--json", "vat-rates"});
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -17,6 +17,15 @@ TEST_F(ExampleHostsTest, CExamplePrintsItsReceipt) {
     EXPECT_NE(emulator->paper().find("Ser żółty"), std::string::npos) << emulator->paper();
 }
 
+// A host that passes an empty directory gets $LEDGIX_DIR instead of drukfisk/
+// beside itself (for the example, beside print_receipt in the build's bin/).
+TEST_F(ExampleHostsTest, AnEmptyDirectoryIsLedgixDirWhenSet) {
+    Outcome r = runProgram({binDir() + "/print_receipt", binDir() + "/ledgix.so", ""},
+                           {"LEDGIX_DIR=" + dir.dir()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(emulator->waitForPaper("PARAGON FISKALNY"));
+}
+
 TEST_F(ExampleHostsTest, PythonExamplePrintsItsReceipt) {
 #ifdef LEDGIX_SANITIZED
     GTEST_SKIP() << "python cannot load a library built with AddressSanitizer";
