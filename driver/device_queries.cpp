@@ -5,14 +5,16 @@
 #include <charconv>
 #include <cmath>
 
-#include "driver/cp1250_literal.h"
 #include "driver/driver_object.h"
 #include "driver/frame_codec.h"
 #include "driver/number_format.h"
 #include "driver/receipt_printer.h"
+#include "platform/cp1250_literal.h"
 #include "platform/date_time.h"
 #include "platform/regional_settings.h"
 #include "ui/ui.h"
+
+using namespace platform::literals;
 
 namespace driver {
 namespace {

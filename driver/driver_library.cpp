@@ -3,11 +3,13 @@
 
 #include <exception>
 
-#include "driver/cp1250_literal.h"
 #include "driver/number_format.h"
 #include "platform/code_page.h"
 #include "platform/counted_text.h"
+#include "platform/cp1250_literal.h"
 #include "ui/ui.h"
+
+using namespace platform::literals;
 
 namespace driver {
 namespace {

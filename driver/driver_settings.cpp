@@ -4,10 +4,12 @@
 #include <system_error>
 
 #include "contract/printer_section.h"
-#include "driver/cp1250_literal.h"
 #include "driver/error_table.h"
+#include "platform/cp1250_literal.h"
 #include "platform/ini_file.h"
 #include "ui/ui.h"
+
+using namespace platform::literals;
 
 namespace driver {
 namespace {

@@ -3,12 +3,14 @@
 #include <chrono>
 #include <exception>
 
-#include "driver/cp1250_literal.h"
 #include "driver/driver_object.h"
 #include "driver/error_table.h"
 #include "driver/frame_codec.h"
+#include "platform/cp1250_literal.h"
 #include "platform/regional_settings.h"
 #include "ui/ui.h"
+
+using namespace platform::literals;
 
 namespace driver {
 namespace {

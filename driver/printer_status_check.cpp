@@ -1,8 +1,10 @@
 #include "driver/printer_status_check.h"
 
-#include "driver/cp1250_literal.h"
 #include "driver/driver_object.h"
+#include "platform/cp1250_literal.h"
 #include "ui/ui.h"
+
+using namespace platform::literals;
 
 namespace driver {
 

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <memory>
 
-#include "driver/cp1250_literal.h"
 #include "driver/driver_object.h"
 #include "driver/frame_codec.h"
 #include "driver/number_format.h"
 #include "driver/zaokraglij.h"
+#include "platform/cp1250_literal.h"
 #include "ui/ui.h"
+
+using namespace platform::literals;
 
 namespace driver {
 namespace {

@@ -1,6 +1,8 @@
 #include "driver/status_bits.h"
 
-#include "driver/cp1250_literal.h"
+#include "platform/cp1250_literal.h"
+
+using namespace platform::literals;
 
 namespace driver {
 
