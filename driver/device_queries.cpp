@@ -162,7 +162,7 @@ int32_t TDfThermal::ReadDailyReports(TDailyTotals& totals, double day) {
     for (double& total : totals.Totals) total = 0;
 
     const std::string request = dailyReportsRequest(day);
-    if (request.empty()) return 7;  // "Nieprawidłowa data": days before 2000 do not fit the request
+    if (request.empty()) return code::kBadDate;  // days before 2000 do not fit the request
 
     double rates[7];
     int32_t result = ReadVatRates(rates);

@@ -18,7 +18,7 @@ namespace text = platform::text;
 
 // A failure nothing else reports: "Wystąpił błąd podczas przetwarzania
 // ostatniego rozkazu."
-constexpr int32_t kAbnormalEnd = 104;
+constexpr int32_t kAbnormalEnd = code::kCommandFailed;
 
 }  // namespace
 
@@ -69,7 +69,7 @@ int32_t DriverLibrary::InicjujPort() noexcept {
             ui::showPlainMessage(std::string("[") + profile_.libraryFile + "] " +
                                  "Nie można zainicjować obiektu."_cp1250);
             TheDriver.reset();  // and with it a port left open by an earlier call
-            return code::kSettingsNotRead;
+            return code::kDriverNotCreated;
         }
         try {
             TheDriver->OpenPort();
@@ -253,7 +253,7 @@ void DriverLibrary::PobierzInformacjeKasowe() noexcept {
 
 int32_t DriverLibrary::PobierzRaportyDobowe(TDailyTotals* totals, double day) noexcept {
     return withDriver(kNoDriverObject, [&](TDfThermal& d) {
-        if (totals == nullptr) return 4;  // "Błąd parametru ..."
+        if (totals == nullptr) return code::kBadParameter;
         return d.ReadDailyReports(*totals, day);
     });
 }

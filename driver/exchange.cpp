@@ -75,7 +75,7 @@ bool TDfThermal::Exchange(std::string_view command, std::string& reply) {
 
 int32_t TDfThermal::QueryEnq(EnqStatus& status) {
     std::string reply;
-    if (!Exchange(std::string_view(&ctrl::ENQ, 1), reply)) return code::kEnqFailed;
+    if (!Exchange(std::string_view(&ctrl::ENQ, 1), reply)) return LastError;
     status = decodeEnq(static_cast<uint8_t>(reply[0]));
     return code::kOk;
 }
@@ -112,7 +112,7 @@ int32_t TDfThermal::CommandResult() {
     if (status.commandOk) return code::kOk;
     int32_t error = ReadLastError();
     // The printer said the command failed: never report it as done.
-    return error == code::kOk ? 104 : error;
+    return error == code::kOk ? code::kCommandFailed : error;
 }
 
 int32_t TDfThermal::ReadLastError() {
@@ -121,7 +121,7 @@ int32_t TDfThermal::ReadLastError() {
         return code::kOk;
     }
     std::string reply;
-    if (!Exchange(frame("0#n"), reply)) return code::kSettingsNotRead;
+    if (!Exchange(frame("0#n"), reply)) return code::kErrorNumberUnread;
     std::optional<std::string> payload = ReplyPayload(reply);
     if (!payload) return LastError;
     std::string number = payload->size() > 4 ? payload->substr(4) : std::string();

@@ -32,7 +32,7 @@ int32_t TDfThermal::CheckPrinterStatus() {
         line = ErrorText(LastError) + "\r";
     if (line.empty()) return code::kOk;
     ui::showMessageDialog(statusCheckMessage(line), ui::MessageKind::Error, ui::OK);
-    return 1;
+    return kProblemShown;
 }
 
 }  // namespace driver

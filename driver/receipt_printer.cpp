@@ -202,7 +202,7 @@ int32_t TDfThermal::CheckReceiptEnd() {
     }
     if (status.commandOk) return code::kOk;
     result = ReadLastError();
-    return result == code::kOk ? 104 : result;
+    return result == code::kOk ? code::kCommandFailed : result;
 }
 
 }  // namespace driver

@@ -178,7 +178,7 @@ int32_t TDfThermal::CashIn(double amount) {
 int32_t TDfThermal::CashierLogin(std::string_view name, std::string_view till) {
     if (trimmed(name).empty() || trimmed(till).empty()) {
         ui::showPlainMessage("Nieprawidłowe dane."_cp1250);
-        return 4;
+        return code::kBadParameter;
     }
     return sendOnlyCommand("LogowanieKasjera", cashierLoginPayload(name, till));
 }
@@ -186,7 +186,7 @@ int32_t TDfThermal::CashierLogin(std::string_view name, std::string_view till) {
 int32_t TDfThermal::CashierLogout(std::string_view name, std::string_view till) {
     if (trimmed(name).empty() || trimmed(till).empty()) {
         ui::showPlainMessage("Nieprawidłowe dane."_cp1250);
-        return 4;
+        return code::kBadParameter;
     }
     return sendOnlyCommand("WylogowanieKasjera", cashierLogoutPayload(name, till));
 }

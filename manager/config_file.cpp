@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "contract/printer_section.h"
+#include "contract/result_codes.h"
 #include "manager/file_replace.h"
 #include "platform/cp1250_literal.h"
 #include "platform/ini_file.h"
@@ -86,9 +87,9 @@ int32_t ConfigFile::readPrinterConfig(bool fromActive, const std::string& name) 
             settings.DriverFile = ini.readString(s, kDriverFile, "");
         }
         if (!fromActive) active.PrinterName = savedName;
-        return configured ? 0 : 112;
+        return configured ? result::kOk : result::kSettingsReadFailed;
     } catch (...) {
-        return 112;
+        return result::kSettingsReadFailed;
     }
 }
 

@@ -19,6 +19,8 @@ DriverLibrary& driverLibrary() {
 
 namespace {
 
+namespace code = driver::code;
+
 driver::DriverLibrary& library() {
     return driver::driverLibrary();
 }
@@ -49,10 +51,10 @@ DF_EXPORT int32_t _dfAnulujParagon(void) {
     return library().AnulujParagon();
 }
 DF_EXPORT int32_t _dfPonowDrukowanieDokumentu(void) {
-    return 0;
+    return code::kOk;
 }
 DF_EXPORT int32_t _dfDrukujTowaryZablokowane(void) {
-    return 0;
+    return code::kOk;
 }
 
 DF_EXPORT int32_t _dfRaportDobowy(void) {
@@ -112,10 +114,10 @@ DF_EXPORT void _dfZwrocNazweDrukarki(DfText* name) {
     library().ZwrocNazweDrukarki(name);
 }
 DF_EXPORT int32_t _dfWyswietlZegarNaWyswietlaczu(void) {
-    return 0;
+    return code::kOk;
 }
 DF_EXPORT int32_t _dfPrzestawCzas(int32_t) {
-    return 0;
+    return code::kOk;
 }
 DF_EXPORT int32_t _dfWyswietlNapisNaWyswietlaczu(DfText text) {
     return library().WyswietlNapisNaWyswietlaczu(text);

@@ -116,7 +116,7 @@ TEST_F(DrvExchangeTest, NoTimeAtAllFailsAtOnceButTheCommandIsWritten) {
     respond([](const std::string&) { return std::vector<Chunk>{{0ms, "\x64"}}; });
     open();
     EnqStatus enq;
-    EXPECT_EQ(driver.QueryEnq(enq), -500);
+    EXPECT_EQ(driver.QueryEnq(enq), 101);
     EXPECT_EQ(driver.LastError, 101);
     EXPECT_EQ(written(), kEnq);
 }
