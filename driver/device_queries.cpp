@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "contract/printer_commands.h"
 #include "driver/driver_object.h"
 #include "driver/frame_codec.h"
 #include "driver/number_format.h"
@@ -18,6 +19,8 @@ using namespace platform::literals;
 
 namespace driver {
 namespace {
+
+namespace cmd = printer_command;
 
 // A whole decimal number, nothing else.
 bool toInteger(std::string_view text, int32_t& value) {
@@ -42,25 +45,46 @@ bool nextInteger(std::string& rest, char separator, int32_t& value) {
 
 constexpr int kMaxDailyRecords = 10000;  // the record loop always ends
 
+// The fields of a totals record after its date: time, three counters, eight
+// amounts.
+bool readTotals(std::string& rest, DailyRecord& record) {
+    int32_t hour = 0, minute = 0, second = 0;
+    if (!nextInteger(rest, ';', hour) || !nextInteger(rest, ';', minute) ||
+        !nextInteger(rest, ';', second))
+        return false;
+    for (int32_t& c : record.counters)
+        if (!nextInteger(rest, ';', c)) return false;
+    int32_t position = 1;
+    for (double& amount : record.totals) {
+        std::string field = nextText(rest, position);
+        if (field.empty() || !platform::parseSystemNumber(field, amount)) return false;
+    }
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return false;
+    record.reportTime = platform::encodeDateTime(
+        {record.year + 2000, record.month, record.day, hour, minute, second, 0});
+    return true;
+}
+
 }  // namespace
 
 std::string displayTextFrame(std::string_view text) {
-    return buildUncheckedFrame("5$d" + toMazovia(fixedField(textField(text, text.size()), 20)) +
-                               ctrl::CR);
+    return buildUncheckedFrame(cmd::kDisplay +
+                               toMazovia(fixedField(textField(text, text.size()), 20)) + ctrl::CR);
 }
 
 std::string displayAmountFrame(double amount) {
     std::string text = formatDisplayAmount(amount);
     if (text.size() < 20) text.insert(0, 20 - text.size(), ' ');
-    return buildUncheckedFrame("5$d" + text + ctrl::CR);
+    return buildUncheckedFrame(cmd::kDisplay + text + ctrl::CR);
 }
 
 std::string dailyReportsRequest(double day) {
     platform::CivilDateTime d = platform::decodeDateTime(day);
     if (d.year < 2000) return {};
-    return "25;" + std::to_string(d.year - 2000) + ";" + std::to_string(d.month) + ";" +
-           std::to_string(d.day) + ";" + std::to_string(d.hour) + ";" + std::to_string(d.minute) +
-           ";0#s";
+    return std::string(cmd::kDailyRecordsKind) + ";" + std::to_string(d.year - 2000) + ";" +
+           std::to_string(d.month) + ";" + std::to_string(d.day) + ";" + std::to_string(d.hour) +
+           ";" + std::to_string(d.minute) + ";0" + cmd::kDailyRecords;
 }
 
 bool parseDateTimeReply(std::string_view reply, int32_t* fields[5]) {
@@ -68,6 +92,18 @@ bool parseDateTimeReply(std::string_view reply, int32_t* fields[5]) {
     splitAt('C', rest);
     for (int i = 0; i < 5; ++i)
         if (!nextInteger(rest, ';', *fields[i])) return false;
+    return true;
+}
+
+bool parseDailyRecord(std::string_view payload, DailyRecord& record) {
+    std::string rest(payload);
+    splitAt('P', rest);
+    record.kind = splitAt('#', rest);
+    splitAt('X', rest);
+    if (!nextInteger(rest, ';', record.year) || !nextInteger(rest, ';', record.month) ||
+        !nextInteger(rest, ';', record.day))
+        return false;
+    record.totalsRead = record.kind == kDailyTotalsRecord && readTotals(rest, record);
     return true;
 }
 
@@ -84,7 +120,8 @@ int32_t TDfThermal::DisplayAmount(double amount) {
 }
 
 int32_t TDfThermal::OpenDrawer() {
-    std::string command = profile_.drawerFrameChecked ? frame("1$d") : buildUncheckedFrame("1$d");
+    std::string command =
+        profile_.drawerFrameChecked ? frame(cmd::kDrawer) : buildUncheckedFrame(cmd::kDrawer);
     int32_t result = sendCommand(command);
     return result != code::kOk ? result : CommandResult();
 }
@@ -96,7 +133,7 @@ void TDfThermal::Bell() {
 int32_t TDfThermal::ReadDateTime(int32_t& year, int32_t& month, int32_t& day, int32_t& hour,
                                  int32_t& minute) {
     std::string reply;
-    if (!Exchange(frame("#c"), reply)) return LastError;
+    if (!Exchange(frame(cmd::kClock), reply)) return LastError;
     int32_t* fields[5] = {&year, &month, &day, &hour, &minute};
     if (!parseDateTimeReply(reply, fields)) {
         ui::showPlainMessage("Błąd odpowiedzi"_cp1250);
@@ -107,7 +144,7 @@ int32_t TDfThermal::ReadDateTime(int32_t& year, int32_t& month, int32_t& day, in
 
 int32_t TDfThermal::ReadVersion(std::string& type, std::string& version) {
     std::string reply;
-    if (!Exchange(frame("#v"), reply)) return LastError;
+    if (!Exchange(frame(cmd::kVersion), reply)) return LastError;
     std::optional<std::string> payload = ReplyPayload(reply);
     if (!payload) return LastError;
     std::string rest = *payload;
@@ -123,7 +160,7 @@ int32_t TDfThermal::ReadVersion(std::string& type, std::string& version) {
 int32_t TDfThermal::ReadInfo(TDfInfo& info) {
     info = TDfInfo{};
     std::string reply;
-    const bool exchanged = Exchange(frame("23#s"), reply);
+    const bool exchanged = Exchange(frame(cmd::kTillInfo), reply);
     const int32_t exchangeError = LastError;
     // Where every exchange is logged, the reply parsed is logged once more.
     if (!profile_.logsLabelledCommands) WriteSequenceLog("OdczytajPelneInfo", reply);
@@ -174,48 +211,30 @@ int32_t TDfThermal::ReadDailyReports(TDailyTotals& totals, double day) {
     if (profile_.dailyReportsOpenWithSend) {
         if ((result = sendCommand(frame(request))) != code::kOk) return result;
         if ((result = CommandResult()) != code::kOk) return result;
-        if (!Exchange(frame("27#s"), reply)) return LastError;
+        if (!Exchange(frame(cmd::kNextDailyRecord), reply)) return LastError;
     } else if (!Exchange(frame(request), reply)) {
         return LastError;
     }
 
-    for (int records = 0; !reply.empty() && reply.find("25#X") == std::string::npos; ++records) {
+    for (int records = 0; !reply.empty() && reply.find(cmd::kDailyRecordsEnd) == std::string::npos;
+         ++records) {
         if (records >= kMaxDailyRecords) return LastError = code::kBadReply;
         std::optional<std::string> payload = ReplyPayload(reply);
         if (!payload) return LastError;
-        std::string rest = *payload;
-        splitAt('P', rest);
-        std::string kind = splitAt('#', rest);
-        splitAt('X', rest);
-        int32_t year = 0, month = 0, dayOfMonth = 0;
-        if (!nextInteger(rest, ';', year) || !nextInteger(rest, ';', month) ||
-            !nextInteger(rest, ';', dayOfMonth))
-            return LastError = code::kBadReply;
-        if (year != wanted.year - 2000 || month != wanted.month || dayOfMonth != wanted.day) break;
-        if (kind == "10") {
-            int32_t hour = 0, minute = 0, second = 0, counters[3] = {0, 0, 0};
-            if (!nextInteger(rest, ';', hour) || !nextInteger(rest, ';', minute) ||
-                !nextInteger(rest, ';', second))
-                return LastError = code::kBadReply;
-            for (int32_t& c : counters)
-                if (!nextInteger(rest, ';', c)) return LastError = code::kBadReply;
-            double amounts[8];
-            int32_t position = 1;
-            for (double& amount : amounts) {
-                std::string field = nextText(rest, position);
-                if (field.empty() || !platform::parseSystemNumber(field, amount))
-                    return LastError = code::kBadReply;
-            }
-            platform::CivilDateTime when{year + 2000, month, dayOfMonth, hour, minute, second, 0};
-            if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-                return LastError = code::kBadReply;
-            totals.ReportTime = platform::encodeDateTime(when);
-            for (size_t i = 0; i < 3; ++i) totals.Counters[i] += counters[i];
-            for (size_t i = 0; i < 8; ++i) totals.Totals[i] += amounts[i];
+        DailyRecord record;
+        if (!parseDailyRecord(*payload, record)) return LastError = code::kBadReply;
+        if (record.year != wanted.year - 2000 || record.month != wanted.month ||
+            record.day != wanted.day)
+            break;
+        if (record.kind == kDailyTotalsRecord) {
+            if (!record.totalsRead) return LastError = code::kBadReply;
+            totals.ReportTime = record.reportTime;
+            for (size_t i = 0; i < 3; ++i) totals.Counters[i] += record.counters[i];
+            for (size_t i = 0; i < 8; ++i) totals.Totals[i] += record.totals[i];
             totals.Found = 1;
         }
         // Records of other kinds are passed over: the next record is asked for.
-        if (!Exchange(frame("27#s"), reply)) return LastError;
+        if (!Exchange(frame(cmd::kNextDailyRecord), reply)) return LastError;
     }
     return code::kOk;
 }

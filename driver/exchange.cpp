@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 
+#include "contract/printer_commands.h"
 #include "driver/driver_object.h"
 #include "driver/error_table.h"
 #include "driver/frame_codec.h"
@@ -14,6 +15,8 @@ using namespace platform::literals;
 
 namespace driver {
 namespace {
+
+namespace cmd = printer_command;
 
 bool isStatusQuery(std::string_view command) {
     return command.size() == 1 && (command[0] == ctrl::ENQ || command[0] == ctrl::DLE);
@@ -121,7 +124,7 @@ int32_t TDfThermal::ReadLastError() {
         return code::kOk;
     }
     std::string reply;
-    if (!Exchange(frame("0#n"), reply)) return code::kErrorNumberUnread;
+    if (!Exchange(frame(cmd::kLastError), reply)) return code::kErrorNumberUnread;
     std::optional<std::string> payload = ReplyPayload(reply);
     if (!payload) return LastError;
     std::string number = payload->size() > 4 ? payload->substr(4) : std::string();

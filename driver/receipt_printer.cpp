@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "contract/printer_commands.h"
 #include "driver/driver_object.h"
 #include "driver/frame_codec.h"
 #include "driver/number_format.h"
@@ -16,6 +17,8 @@ using namespace platform::literals;
 
 namespace driver {
 namespace {
+
+namespace cmd = printer_command;
 
 double cents(double value) {
     return std::nearbyint(value * 100.0) / 100.0;
@@ -49,14 +52,15 @@ std::string textField(std::string_view text, std::size_t maxLength) {
 }
 
 std::string startPayload(const TPOSNETParagon& model, const PrinterProfile& profile) {
-    return (profile.startSendsItemCount ? std::to_string(model.LiczbaPozycji) : "0") + "$h";
+    return (profile.startSendsItemCount ? std::to_string(model.LiczbaPozycji) : "0") +
+           cmd::kReceiptStart;
 }
 
 std::string itemLinePayload(const TPozycjaParagonu& item) {
     // A slot outside the printable letters would put a control byte into the frame.
     const int32_t letter = 64 + item.VatNr;
     const char taxLetter = letter >= 0x21 && letter <= 0x7E ? static_cast<char>(letter) : '?';
-    std::string payload = std::to_string(item.Lp) + "$l";
+    std::string payload = std::to_string(item.Lp) + cmd::kItemLine;
     payload += trimmed(fixedField(textField(item.Towar, item.Towar.size()), 40));
     payload += ctrl::CR;
     payload += formatQuantity(item.Ilosc);
@@ -89,7 +93,7 @@ std::string closingPayload(const TPOSNETParagon& model, const PrinterProfile& pr
         for (int32_t i = 1; i <= payments; ++i)
             p += (i > 1 ? ";" : "") + std::to_string(model.Platnosci[static_cast<size_t>(i)].Typ);
     }
-    p += "$y";
+    p += cmd::kReceiptClose;
 
     std::string number =
         profile.closingShortensNumber ? shortenedNumber(footer.Numer) : footer.Numer;
@@ -127,7 +131,7 @@ std::string closingPayload(const TPOSNETParagon& model, const PrinterProfile& pr
 }
 
 std::string cancelFrame(const PrinterProfile& profile) {
-    return std::string(1, ctrl::CAN) + buildFrame("0$e", profile.framesConvertTexts);
+    return std::string(1, ctrl::CAN) + buildFrame(cmd::kReceiptCancel, profile.framesConvertTexts);
 }
 
 int32_t checkPrintable(const TPOSNETParagon& model, const PrinterProfile& profile) {

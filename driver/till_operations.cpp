@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "contract/printer_commands.h"
 #include "driver/driver_object.h"
 #include "driver/frame_codec.h"
 #include "driver/number_format.h"
@@ -18,6 +19,8 @@ using namespace platform::literals;
 
 namespace driver {
 namespace {
+
+namespace cmd = printer_command;
 
 std::string cashierPayload(const char* command, std::string_view name, std::string_view till) {
     std::string payload = command;
@@ -35,36 +38,38 @@ std::string datePart(double day) {
 }  // namespace
 
 std::string periodicReportByDatesPayload(double firstDay, double lastDay, int32_t kind) {
-    return datePart(firstDay) + ";" + datePart(lastDay) + ";" + std::to_string(kind) + "#o";
+    return datePart(firstDay) + ";" + datePart(lastDay) + ";" + std::to_string(kind) +
+           cmd::kPeriodicReport;
 }
 
 std::string periodicReportByNumbersPayload(int32_t from, int32_t to, int32_t kind) {
-    return std::to_string(kind) + "#o" + std::to_string(from) + "/" + std::to_string(to) + "/";
+    return std::to_string(kind) + cmd::kPeriodicReport + std::to_string(from) + "/" +
+           std::to_string(to) + "/";
 }
 
 std::string cashOutPayload(double amount) {
-    return "0#d" + formatGeneralAmount(amount) + "/";
+    return cmd::kCashOut + formatGeneralAmount(amount) + "/";
 }
 std::string cashInPayload(double amount) {
-    return "0#i" + formatGeneralAmount(amount) + "/";
+    return cmd::kCashIn + formatGeneralAmount(amount) + "/";
 }
 
 std::string cashierLoginPayload(std::string_view name, std::string_view till) {
-    return cashierPayload("0#p", name, till);
+    return cashierPayload(cmd::kCashierLogin, name, till);
 }
 
 std::string cashierLogoutPayload(std::string_view name, std::string_view till) {
-    return cashierPayload("0#q", name, till);
+    return cashierPayload(cmd::kCashierLogout, name, till);
 }
 
 std::string vatRatesPayload(const double rates[6]) {
-    std::string payload = "7$p";
+    std::string payload = cmd::kVatRates;
     for (int i = 0; i < 6; ++i) payload += (rates[i] < 0 ? "101" : formatRate(rates[i])) + "/";
     return payload + "100/";
 }
 
 std::string errorModePayload(int32_t mode) {
-    return std::to_string(mode) + "#e";
+    return std::to_string(mode) + cmd::kErrorMode;
 }
 
 int32_t TDfThermal::sendOnlyCommand(std::string_view tag, std::string_view payload) {
@@ -74,7 +79,7 @@ int32_t TDfThermal::sendOnlyCommand(std::string_view tag, std::string_view paylo
 }
 
 int32_t TDfThermal::DailyReport() {
-    std::string command = frame("0#r");
+    std::string command = frame(cmd::kDailyReport);
     logCommand("RaportDobowy", command);
     ui::showPlainMessage(
         "Drukowanie Raportu dobowego należy potwierdzić z klawiatury drukarki."_cp1250);
