@@ -180,6 +180,13 @@ inline constexpr TBlad kManagerErrorTexts[] = {
      "czy plik nie posiada atrybytu \"tylko do odczytu\""_cp1250},
 };
 
+// Returns from the calling function with the code of a step that failed:
+// DF_TRY(SendCommand(frame)); in a function that returns a result code.
+#define DF_TRY(step)                                                                              \
+    do {                                                                                          \
+        if (const int32_t df_try_code = (step); df_try_code != ::result::kOk) return df_try_code; \
+    } while (0)
+
 // "Kod błędu: " + code + ".  " + text: a code of the tables as every module
 // words it (two spaces after the point; nothing after them for no text).
 inline std::string describeCode(int32_t code, std::string_view text) {

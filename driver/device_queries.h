@@ -1,10 +1,17 @@
-// Pure pieces of the device queries.
+// The device queries and accessories over a printer session (display,
+// drawer, bell, clock, version, till information, VAT rates, daily reports,
+// status bytes, the status check), and their pure pieces.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "contract/entry_points.h"
+#include "driver/notifier.h"
+#include "driver/printer_session.h"
+#include "driver/till_info.h"
 
 namespace driver {
 
@@ -39,5 +46,34 @@ struct DailyRecord {
 // the other fields of a totals record say whether they were read in
 // totalsRead.
 bool parseDailyRecord(std::string_view payload, DailyRecord& record);
+
+class DeviceQueries {
+  public:
+    DeviceQueries(PrinterSession& session, Notifier& notifier);
+
+    // Where the model has a customer display: the frame, then its result.
+    int32_t DisplayText(std::string_view text);
+    int32_t DisplayAmount(double amount);
+    int32_t OpenDrawer();
+    void Bell();
+    // 0 with the fields; the exchange's failure; 107 after a message.
+    int32_t ReadDateTime(int32_t& year, int32_t& month, int32_t& day, int32_t& hour,
+                         int32_t& minute);
+    int32_t ReadVersion(std::string& type, std::string& version);
+    // 0, or the failure (exchange code, 23 or 107) after its message.
+    int32_t ReadInfo(TDfInfo& info);
+    // The date, the unique number and the rates in a message.
+    int32_t ShowTillInfo();
+    int32_t ReadVatRates(double rates[7]);
+    int32_t ReadDailyReports(TDailyTotals& totals, double day);
+    // The decoded ENQ or DLE byte in a message, where the model shows it.
+    void ShowStatusBytes(std::string_view kind);
+    // The status check: 1 after a message naming the problem, else 0.
+    int32_t CheckPrinterStatus();
+
+  private:
+    PrinterSession& session_;
+    Notifier& notifier_;
+};
 
 }  // namespace driver

@@ -1,6 +1,8 @@
-// The process-wide state of a driver library (TheDriver, DriverDirectory) and
-// the behaviour of its entry points. Each library's entry table forwards its
-// exported names here; no exception leaves these functions.
+// The process-wide state of a driver library (the driver object,
+// DriverDirectory) and the behaviour of its entry points. Each library's
+// entry table forwards its exported names here; no exception leaves these
+// functions. What the operations say a person must see goes to the UI
+// through the library's notifier (driver/ui_notifier.h).
 #pragma once
 
 #include <cstdint>
@@ -8,8 +10,9 @@
 #include <string>
 
 #include "contract/entry_points.h"
-#include "driver/driver_object.h"
+#include "driver/notifier.h"
 #include "driver/port_transport.h"
+#include "driver/printer.h"
 #include "driver/printer_profile.h"
 
 namespace driver {
@@ -21,14 +24,17 @@ class DriverLibrary {
   public:
     explicit DriverLibrary(const PrinterProfile& profile,
                            TransportFactory transportFactory = makeSerialTransport);
+    // With another notifier than the UI (kept by the caller).
+    DriverLibrary(const PrinterProfile& profile, TransportFactory transportFactory,
+                  Notifier& notifier);
     // The library's unload, or the process end for a resident library: the
     // port is closed, so that its receive thread never outlives this object.
     ~DriverLibrary();
     DriverLibrary(const DriverLibrary&) = delete;
     DriverLibrary& operator=(const DriverLibrary&) = delete;
 
-    TDfThermal* driver() const { return TheDriver.get(); }
-    const std::string& directory() const { return DriverDirectory; }
+    Printer* printer() const { return printer_.get(); }
+    const std::string& directory() const { return directory_; }
 
     int32_t UstawBiezKatalogSterownika(DfText directory) noexcept;
     int32_t InicjujPort() noexcept;
@@ -72,12 +78,16 @@ class DriverLibrary {
     // turns anything thrown into a result code and a message.
     template <typename Operation>
     int32_t withDriver(int32_t fallback, Operation operation) noexcept;
+    template <typename Assign>
+    int32_t withTillInfo(Assign assign) noexcept;
     void report(const char* what) noexcept;
 
     const PrinterProfile& profile_;
     TransportFactory transportFactory_;
-    std::unique_ptr<TDfThermal> TheDriver;
-    std::string DriverDirectory;
+    std::unique_ptr<Notifier> ownNotifier_;  // the UI's, unless one is given
+    Notifier& notifier_;
+    std::unique_ptr<Printer> printer_;  // TheDriver
+    std::string directory_;             // DriverDirectory
 };
 
 }  // namespace driver

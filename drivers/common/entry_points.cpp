@@ -6,7 +6,7 @@
 
 #include "contract/export.h"
 #include "driver/entry_table.h"
-#include "ui/ui.h"
+#include "driver/ui_notifier.h"
 
 namespace driver {
 
@@ -27,7 +27,7 @@ driver::DriverLibrary& library() {
 
 __attribute__((constructor)) void onLoad() {
     try {
-        ui::setModuleName(driver::libraryProfile().moduleName);
+        driver::setUiModuleName(driver::libraryProfile().moduleName);
     } catch (...) {
     }
 }
