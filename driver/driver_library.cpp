@@ -3,7 +3,6 @@
 
 #include <exception>
 
-#include "driver/number_format.h"
 #include "driver/ui_notifier.h"
 #include "platform/code_page.h"
 #include "platform/counted_text.h"

@@ -10,7 +10,6 @@
 #include "driver/driver_settings.h"
 #include "driver/frame_codec.h"
 #include "driver/sequence_log.h"
-#include "driver/till_operations.h"
 #include "platform/cp1250_literal.h"
 #include "platform/regional_settings.h"
 
@@ -24,6 +23,10 @@ bool isStatusQuery(std::string_view command) {
 }
 
 }  // namespace
+
+std::string errorModePayload(int32_t mode) {
+    return std::to_string(mode) + printer_command::kErrorMode;
+}
 
 PrinterSession::Port::Port(std::unique_ptr<PortTransport> t)
     : transport(std::move(t)), channel([this] { transport->purge(true, false); }) {}

@@ -27,6 +27,9 @@
 
 namespace driver {
 
+// The error-handling mode command: the mode, then "#e".
+std::string errorModePayload(int32_t mode);
+
 class PrinterSession {
   public:
     // driverDirectory is the library's DriverDirectory, read when it is used.

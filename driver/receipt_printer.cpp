@@ -9,9 +9,6 @@
 #include "driver/frame_codec.h"
 #include "driver/number_format.h"
 #include "driver/zaokraglij.h"
-#include "platform/cp1250_literal.h"
-
-using namespace platform::literals;
 
 namespace driver {
 namespace {

@@ -66,10 +66,6 @@ std::string vatRatesPayload(const double rates[6]) {
     return payload + "100/";
 }
 
-std::string errorModePayload(int32_t mode) {
-    return std::to_string(mode) + cmd::kErrorMode;
-}
-
 namespace {
 
 // Twenty times a time-out, held within the int32 range.

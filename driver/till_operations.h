@@ -22,7 +22,6 @@ std::string cashierLoginPayload(std::string_view name, std::string_view till);
 std::string cashierLogoutPayload(std::string_view name, std::string_view till);
 // "7$p" and the rates A to F (negative: "101"), then "100/" for G.
 std::string vatRatesPayload(const double rates[6]);
-std::string errorModePayload(int32_t mode);
 
 class TillOperations {
   public:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/device_queries.h"
+#include "driver/printer_session.h"
 #include "driver/till_info.h"
 #include "driver/till_operations.h"
 #include "driver_test_support.h"
