@@ -3,7 +3,6 @@
 
 #include <exception>
 
-#include "driver/ui_notifier.h"
 #include "platform/code_page.h"
 #include "platform/counted_text.h"
 #include "platform/cp1250_literal.h"
@@ -22,14 +21,7 @@ constexpr int32_t kAbnormalEnd = code::kCommandFailed;
 }  // namespace
 
 DriverLibrary::DriverLibrary(const PrinterProfile& profile, TransportFactory transportFactory)
-    : profile_(profile),
-      transportFactory_(std::move(transportFactory)),
-      ownNotifier_(std::make_unique<UiNotifier>()),
-      notifier_(*ownNotifier_) {}
-
-DriverLibrary::DriverLibrary(const PrinterProfile& profile, TransportFactory transportFactory,
-                             Notifier& notifier)
-    : profile_(profile), transportFactory_(std::move(transportFactory)), notifier_(notifier) {}
+    : profile_(profile), transportFactory_(std::move(transportFactory)) {}
 
 // A library whose unload leaves the port open is linked resident (kavrel), so
 // for it this runs only at process end.

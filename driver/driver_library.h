@@ -10,10 +10,10 @@
 #include <string>
 
 #include "contract/entry_points.h"
-#include "driver/notifier.h"
 #include "driver/port_transport.h"
 #include "driver/printer.h"
 #include "driver/printer_profile.h"
+#include "driver/ui_notifier.h"
 
 namespace driver {
 
@@ -24,17 +24,11 @@ class DriverLibrary {
   public:
     explicit DriverLibrary(const PrinterProfile& profile,
                            TransportFactory transportFactory = makeSerialTransport);
-    // With another notifier than the UI (kept by the caller).
-    DriverLibrary(const PrinterProfile& profile, TransportFactory transportFactory,
-                  Notifier& notifier);
     // The library's unload, or the process end for a resident library: the
     // port is closed, so that its receive thread never outlives this object.
     ~DriverLibrary();
     DriverLibrary(const DriverLibrary&) = delete;
     DriverLibrary& operator=(const DriverLibrary&) = delete;
-
-    Printer* printer() const { return printer_.get(); }
-    const std::string& directory() const { return directory_; }
 
     int32_t UstawBiezKatalogSterownika(DfText directory) noexcept;
     int32_t InicjujPort() noexcept;
@@ -84,8 +78,7 @@ class DriverLibrary {
 
     const PrinterProfile& profile_;
     TransportFactory transportFactory_;
-    std::unique_ptr<Notifier> ownNotifier_;  // the UI's, unless one is given
-    Notifier& notifier_;
+    UiNotifier notifier_;
     std::unique_ptr<Printer> printer_;  // TheDriver
     std::string directory_;             // DriverDirectory
 };
