@@ -41,6 +41,7 @@ template <typename Operation>
 int32_t DriverLibrary::withDriver(int32_t fallback, Operation operation) noexcept {
     if (!printer_) return fallback;
     try {
+        printer_->Session().ReopenIfVanished();
         return operation(*printer_);
     } catch (const std::exception& e) {
         report(e.what());

@@ -63,20 +63,37 @@ std::string PrinterSession::PortName() const {
 }
 
 void PrinterSession::OpenPort() {
-    if (PortReady()) return;
+    if (PortReady() && !DeviceVanished()) return;
     ClosePort();
     port_ = std::make_unique<Port>(transportFactory_());
     Port* port = port_.get();
     port->transport->open(PortName(),
                           [port](std::string_view bytes) { port->channel.onReceive(bytes); });
     portOpen_ = true;
+    reopenWanted_ = false;
     port->transport->purge(true, true);
+}
+
+bool PrinterSession::DeviceVanished() const {
+    return PortReady() && !port_->transport->isConnected();
+}
+
+void PrinterSession::ReopenIfVanished() {
+    if (DeviceVanished()) reopenWanted_ = true;
+    if (!reopenWanted_) return;
+    try {
+        OpenPort();
+    } catch (const std::exception&) {
+        ClosePort();
+        reopenWanted_ = true;
+    }
 }
 
 void PrinterSession::ClosePort() {
     if (port_) port_->transport->close();
     port_.reset();
     portOpen_ = false;
+    reopenWanted_ = false;
 }
 
 void PrinterSession::WriteSequenceLog(std::string_view tag, std::string_view data) {

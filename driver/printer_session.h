@@ -8,8 +8,9 @@
 // LastError (set by Fail, cleared when Send next writes to an open port).
 //
 // The port is opened by OpenPort and closed by ClosePort; the transport comes
-// from the factory at each opening, so a port that vanished can be opened
-// again in its place.
+// from the factory at each opening. A device that vanished while open (an
+// adapter unplugged, a printer powered off) counts as a closed port: OpenPort
+// opens it again, and ReopenIfVanished does so before a call sends anything.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +60,13 @@ class PrinterSession {
     void OpenPort();
     void ClosePort();
     bool PortReady() const { return port_ != nullptr && portOpen_; }
+    // The port was open and its device has gone since.
+    bool DeviceVanished() const;
+    // At the start of a call: a device that vanished is opened once more (a
+    // device still absent leaves the port closed, and the next call tries
+    // again). Never within a call, so no command goes twice or half a
+    // sequence to another device.
+    void ReopenIfVanished();
     std::string PortName() const;
 
     // The sequence log: a line when logging is on; LogCommand only where the
@@ -123,6 +131,7 @@ class PrinterSession {
     int32_t transTimeout_ = 0;
     std::unique_ptr<Port> port_;
     bool portOpen_ = false;
+    bool reopenWanted_ = false;  // the device vanished; not yet open again
     std::string lastReply_;
     int32_t lastError_ = 0;
 };
