@@ -216,7 +216,7 @@ TEST_F(DrvPeriodicReportTest, ByDatesAndByNumbers) {
     answer('\x74');
     open();
     EXPECT_EQ(printer.Till().PeriodicReportByDates(platform::encodeDate(2005, 3, 1),
-                                           platform::encodeDate(2005, 3, 31), 0),
+                                                   platform::encodeDate(2005, 3, 31), 0),
               0);
     EXPECT_EQ(printer.Till().PeriodicReportByNumbers(5, 10, 16), 0);
     const std::string prelude = kDle + buildFrame("1#e") + kEnq;
