@@ -29,10 +29,13 @@ DriverLibrary::~DriverLibrary() {
     ZamknijPort();
 }
 
+void DriverLibrary::libraryMessage(const std::string& text) {
+    notifier_.Message(std::string("[") + profile_.libraryFile + "] " + text);
+}
+
 void DriverLibrary::report(const char* what) noexcept {
     try {
-        notifier_.Message(std::string("[") + profile_.libraryFile + "] " +
-                          platform::utf8ToCp1250(what));
+        libraryMessage(platform::utf8ToCp1250(what));
     } catch (...) {
     }
 }
@@ -67,8 +70,7 @@ int32_t DriverLibrary::InicjujPort() noexcept {
                 std::make_unique<Printer>(profile_, directory_, transportFactory_, notifier_);
         PrinterSession& session = printer_->Session();
         if (session.LoadSettings() != code::kOk) {
-            notifier_.Message(std::string("[") + profile_.libraryFile + "] " +
-                              "Nie można zainicjować obiektu."_cp1250);
+            libraryMessage("Nie można zainicjować obiektu."_cp1250);
             printer_.reset();  // and with it a port left open by an earlier call
             return code::kDriverNotCreated;
         }

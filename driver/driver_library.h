@@ -74,6 +74,8 @@ class DriverLibrary {
     int32_t withDriver(int32_t fallback, Operation operation) noexcept;
     template <typename Assign>
     int32_t withTillInfo(Assign assign) noexcept;
+    // "[sodrin.dll] " + text in a message box.
+    void libraryMessage(const std::string& text);
     void report(const char* what) noexcept;
 
     const PrinterProfile& profile_;
