@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "contract/entry_points.h"
-#include "driver/driver_object.h"
+#include "driver/printer_session.h"
+#include "driver/ui_notifier.h"
 #include "drivers/sodrin/thermal_profile.h"
 #include "platform/counted_text.h"
 #include "platform/ini_document.h"
@@ -33,9 +34,11 @@ constexpr int kPort = 7;
 double medianStatusExchangeMs(ledgix_test::Emulator& emu, int rounds) {
     emu.exportAsPort(kPort);
     std::string directory;
-    driver::TDfThermal printer(sodrin::thermalProfile(), directory, driver::makeSerialTransport);
-    printer.Settings.PortNumber = kPort;
-    printer.Settings.ReceiveTimeout = 4;
+    driver::UiNotifier notifier;
+    driver::PrinterSession printer(sodrin::thermalProfile(), directory, driver::makeSerialTransport,
+                                   notifier);
+    printer.Settings().PortNumber = kPort;
+    printer.Settings().ReceiveTimeout = 4;
     printer.OpenPort();
     std::vector<double> times;
     times.reserve(static_cast<size_t>(rounds));
@@ -43,7 +46,7 @@ double medianStatusExchangeMs(ledgix_test::Emulator& emu, int rounds) {
         driver::EnqStatus status;
         const auto start = Clock::now();
         if (printer.QueryEnq(status) != 0) {
-            std::fprintf(stderr, "status exchange failed: %d\n", printer.LastError);
+            std::fprintf(stderr, "status exchange failed: %d\n", printer.LastError());
             return -1;
         }
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -58,13 +61,15 @@ double medianStatusExchangeMs(ledgix_test::Emulator& emu, int rounds) {
 double pacedIntakeMsPerByte(ledgix_test::Emulator& emu) {
     emu.exportAsPort(kPort);
     std::string directory;
-    driver::TDfThermal printer(sodrin::thermalProfile(), directory, driver::makeSerialTransport);
-    printer.Settings.PortNumber = kPort;
-    printer.Settings.ReceiveTimeout = 10;
+    driver::UiNotifier notifier;
+    driver::PrinterSession printer(sodrin::thermalProfile(), directory, driver::makeSerialTransport,
+                                   notifier);
+    printer.Settings().PortNumber = kPort;
+    printer.Settings().ReceiveTimeout = 10;
     printer.OpenPort();
     const std::string frame = "\x1BP" + std::string(500, 'x') + "\x1B\\";
     const auto start = Clock::now();
-    printer.sendCommand(frame);
+    printer.SendCommand(frame);
     driver::EnqStatus status;
     if (printer.QueryEnq(status) != 0) return -1;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -1,21 +1,25 @@
 // Accessories (display, drawer, bell) and queries (clock, version, VAT rates,
-// till information, daily reports of a day).
+// till information, daily reports of a day, status bytes, status check).
 #include "driver/device_queries.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "driver/cp1250_literal.h"
-#include "driver/driver_object.h"
+#include "contract/printer_commands.h"
 #include "driver/frame_codec.h"
 #include "driver/number_format.h"
+#include "driver/printer_status_check.h"
 #include "driver/receipt_printer.h"
+#include "platform/cp1250_literal.h"
 #include "platform/date_time.h"
 #include "platform/regional_settings.h"
-#include "ui/ui.h"
+
+using namespace platform::literals;
 
 namespace driver {
 namespace {
+
+namespace cmd = printer_command;
 
 // A whole decimal number, nothing else.
 bool toInteger(std::string_view text, int32_t& value) {
@@ -40,25 +44,46 @@ bool nextInteger(std::string& rest, char separator, int32_t& value) {
 
 constexpr int kMaxDailyRecords = 10000;  // the record loop always ends
 
+// The fields of a totals record after its date: time, three counters, eight
+// amounts.
+bool readTotals(std::string& rest, DailyRecord& record) {
+    int32_t hour = 0, minute = 0, second = 0;
+    if (!nextInteger(rest, ';', hour) || !nextInteger(rest, ';', minute) ||
+        !nextInteger(rest, ';', second))
+        return false;
+    for (int32_t& c : record.counters)
+        if (!nextInteger(rest, ';', c)) return false;
+    int32_t position = 1;
+    for (double& amount : record.totals) {
+        std::string field = nextText(rest, position);
+        if (field.empty() || !platform::parseSystemNumber(field, amount)) return false;
+    }
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return false;
+    record.reportTime = platform::encodeDateTime(
+        {record.year + 2000, record.month, record.day, hour, minute, second, 0});
+    return true;
+}
+
 }  // namespace
 
 std::string displayTextFrame(std::string_view text) {
-    return buildUncheckedFrame("5$d" + toMazovia(fixedField(textField(text, text.size()), 20)) +
-                               ctrl::CR);
+    return buildUncheckedFrame(cmd::kDisplay +
+                               toMazovia(fixedField(textField(text, text.size()), 20)) + ctrl::CR);
 }
 
 std::string displayAmountFrame(double amount) {
     std::string text = formatDisplayAmount(amount);
     if (text.size() < 20) text.insert(0, 20 - text.size(), ' ');
-    return buildUncheckedFrame("5$d" + text + ctrl::CR);
+    return buildUncheckedFrame(cmd::kDisplay + text + ctrl::CR);
 }
 
 std::string dailyReportsRequest(double day) {
     platform::CivilDateTime d = platform::decodeDateTime(day);
     if (d.year < 2000) return {};
-    return "25;" + std::to_string(d.year - 2000) + ";" + std::to_string(d.month) + ";" +
-           std::to_string(d.day) + ";" + std::to_string(d.hour) + ";" + std::to_string(d.minute) +
-           ";0#s";
+    return std::string(cmd::kDailyRecordsKind) + ";" + std::to_string(d.year - 2000) + ";" +
+           std::to_string(d.month) + ";" + std::to_string(d.day) + ";" + std::to_string(d.hour) +
+           ";" + std::to_string(d.minute) + ";0" + cmd::kDailyRecords;
 }
 
 bool parseDateTimeReply(std::string_view reply, int32_t* fields[5]) {
@@ -69,48 +94,61 @@ bool parseDateTimeReply(std::string_view reply, int32_t* fields[5]) {
     return true;
 }
 
-int32_t TDfThermal::DisplayText(std::string_view text) {
-    if (!profile_.hasCustomerDisplay) return code::kOk;
-    int32_t result = sendCommand(displayTextFrame(text));
-    return result != code::kOk ? result : CommandResult();
+bool parseDailyRecord(std::string_view payload, DailyRecord& record) {
+    std::string rest(payload);
+    splitAt('P', rest);
+    record.kind = splitAt('#', rest);
+    splitAt('X', rest);
+    if (!nextInteger(rest, ';', record.year) || !nextInteger(rest, ';', record.month) ||
+        !nextInteger(rest, ';', record.day))
+        return false;
+    record.totalsRead = record.kind == kDailyTotalsRecord && readTotals(rest, record);
+    return true;
 }
 
-int32_t TDfThermal::DisplayAmount(double amount) {
-    if (!profile_.hasCustomerDisplay) return code::kOk;
-    int32_t result = sendCommand(displayAmountFrame(amount));
-    return result != code::kOk ? result : CommandResult();
+DeviceQueries::DeviceQueries(PrinterSession& session, Notifier& notifier)
+    : session_(session), notifier_(notifier) {}
+
+int32_t DeviceQueries::DisplayText(std::string_view text) {
+    if (!session_.Profile().hasCustomerDisplay) return code::kOk;
+    return session_.SendConfirmed(displayTextFrame(text));
 }
 
-int32_t TDfThermal::OpenDrawer() {
-    std::string command = profile_.drawerFrameChecked ? frame("1$d") : buildUncheckedFrame("1$d");
-    int32_t result = sendCommand(command);
-    return result != code::kOk ? result : CommandResult();
+int32_t DeviceQueries::DisplayAmount(double amount) {
+    if (!session_.Profile().hasCustomerDisplay) return code::kOk;
+    return session_.SendConfirmed(displayAmountFrame(amount));
 }
 
-void TDfThermal::Bell() {
-    sendCommand(std::string_view(&ctrl::BEL, 1));
+int32_t DeviceQueries::OpenDrawer() {
+    return session_.SendConfirmed(session_.Profile().drawerFrameChecked
+                                      ? session_.Frame(cmd::kDrawer)
+                                      : buildUncheckedFrame(cmd::kDrawer));
 }
 
-int32_t TDfThermal::ReadDateTime(int32_t& year, int32_t& month, int32_t& day, int32_t& hour,
-                                 int32_t& minute) {
+void DeviceQueries::Bell() {
+    session_.SendCommand(std::string_view(&ctrl::BEL, 1));
+}
+
+int32_t DeviceQueries::ReadDateTime(int32_t& year, int32_t& month, int32_t& day, int32_t& hour,
+                                    int32_t& minute) {
     std::string reply;
-    if (!Exchange(frame("#c"), reply)) return LastError;
+    DF_TRY(session_.Exchange(session_.Frame(cmd::kClock), reply));
     int32_t* fields[5] = {&year, &month, &day, &hour, &minute};
     if (!parseDateTimeReply(reply, fields)) {
-        ui::showPlainMessage("Błąd odpowiedzi"_cp1250);
-        return LastError = code::kBadReply;
+        notifier_.Message("Błąd odpowiedzi"_cp1250);
+        return session_.Fail(code::kBadReply);
     }
     return code::kOk;
 }
 
-int32_t TDfThermal::ReadVersion(std::string& type, std::string& version) {
+int32_t DeviceQueries::ReadVersion(std::string& type, std::string& version) {
     std::string reply;
-    if (!Exchange(frame("#v"), reply)) return LastError;
-    std::optional<std::string> payload = ReplyPayload(reply);
-    if (!payload) return LastError;
+    DF_TRY(session_.Exchange(session_.Frame(cmd::kVersion), reply));
+    std::optional<std::string> payload = session_.ReplyPayload(reply);
+    if (!payload) return session_.LastError();
     std::string rest = *payload;
     if (rest.find('R') == std::string::npos || rest.find('/') == std::string::npos)
-        return LastError = code::kBadReply;
+        return session_.Fail(code::kBadReply);
     splitAt('R', rest);
     std::string readType = splitAt('/', rest);
     type = readType;
@@ -118,41 +156,52 @@ int32_t TDfThermal::ReadVersion(std::string& type, std::string& version) {
     return code::kOk;
 }
 
-int32_t TDfThermal::ReadInfo(TDfInfo& info) {
+int32_t DeviceQueries::ReadInfo(TDfInfo& info) {
     info = TDfInfo{};
     std::string reply;
-    const bool exchanged = Exchange(frame("23#s"), reply);
-    const int32_t exchangeError = LastError;
+    const int32_t exchanged = session_.Exchange(session_.Frame(cmd::kTillInfo), reply);
     // Where every exchange is logged, the reply parsed is logged once more.
-    if (!profile_.logsLabelledCommands) WriteSequenceLog("OdczytajPelneInfo", reply);
+    if (!session_.Profile().logsLabelledCommands)
+        session_.WriteSequenceLog("OdczytajPelneInfo", reply);
     switch (ParseInfo(reply, info)) {
         case ParseInfoResult::Ok:
             return code::kOk;
         case ParseInfoResult::NotClosed:
-            ui::showPlainMessage("Błąd w odpowiedzi z dukarki"_cp1250);
-            return LastError = code::kBadReplyFrame;
+            notifier_.Message("Błąd w odpowiedzi z dukarki"_cp1250);
+            return session_.Fail(code::kBadReplyFrame);
         case ParseInfoResult::NoFrame:
         case ParseInfoResult::BadContent:
-            ui::showPlainMessage("Błąd odpowiedzi z drukarki"_cp1250);
+            notifier_.Message("Błąd odpowiedzi z drukarki"_cp1250);
             break;
     }
-    return exchanged ? (LastError = code::kBadReply) : exchangeError;
+    return exchanged == code::kOk ? session_.Fail(code::kBadReply) : exchanged;
 }
 
-int32_t TDfThermal::ReadVatRates(double rates[7]) {
-    if (!portReady()) {
-        ui::showPlainMessage("Port jest zamknięty"_cp1250);
+int32_t DeviceQueries::ShowTillInfo() {
+    TDfInfo info;
+    DF_TRY(ReadInfo(info));
+    std::string message = "Informacje pobrane z drukarki.\r\n";
+    message += "Data  : " + info.DateText + "\r\n";
+    message += "Numer : " + info.UniqueNumber + "\r\n";
+    message += "Stawki VAT : ";
+    for (size_t i = 0; i < 6; ++i) message += formatGeneralAmount(info.Rates[i] / 100.0) + " , ";
+    notifier_.Message(message);
+    return code::kOk;
+}
+
+int32_t DeviceQueries::ReadVatRates(double rates[7]) {
+    if (!session_.PortReady()) {
+        notifier_.Message("Port jest zamknięty"_cp1250);
         return code::kPortNotOpen;
     }
     TDfInfo info;
-    int32_t result = ReadInfo(info);
-    if (result != code::kOk) return result;
+    DF_TRY(ReadInfo(info));
     for (size_t i = 0; i < 7; ++i) rates[i] = info.Rates[i];
-    if (profile_.rateGUnknown) rates[6] = -1;
-    return CommandResult();
+    if (session_.Profile().rateGUnknown) rates[6] = -1;
+    return session_.CommandResult();
 }
 
-int32_t TDfThermal::ReadDailyReports(TDailyTotals& totals, double day) {
+int32_t DeviceQueries::ReadDailyReports(TDailyTotals& totals, double day) {
     for (double& rate : totals.RatePercent) rate = 0;
     totals.Found = 0;
     totals.ReportTime = 0;
@@ -160,62 +209,81 @@ int32_t TDfThermal::ReadDailyReports(TDailyTotals& totals, double day) {
     for (double& total : totals.Totals) total = 0;
 
     const std::string request = dailyReportsRequest(day);
-    if (request.empty()) return 7;  // "Nieprawidłowa data": days before 2000 do not fit the request
+    if (request.empty()) return code::kBadDate;  // days before 2000 do not fit the request
 
     double rates[7];
-    int32_t result = ReadVatRates(rates);
-    if (result != code::kOk) return result;
+    DF_TRY(ReadVatRates(rates));
     for (size_t i = 0; i < 7; ++i) totals.RatePercent[i] = rates[i] / 100.0;
 
     const platform::CivilDateTime wanted = platform::decodeDateTime(day);
     std::string reply;
-    if (profile_.dailyReportsOpenWithSend) {
-        if ((result = sendCommand(frame(request))) != code::kOk) return result;
-        if ((result = CommandResult()) != code::kOk) return result;
-        if (!Exchange(frame("27#s"), reply)) return LastError;
-    } else if (!Exchange(frame(request), reply)) {
-        return LastError;
+    if (session_.Profile().dailyReportsOpenWithSend) {
+        DF_TRY(session_.SendConfirmed(session_.Frame(request)));
+        DF_TRY(session_.Exchange(session_.Frame(cmd::kNextDailyRecord), reply));
+    } else {
+        DF_TRY(session_.Exchange(session_.Frame(request), reply));
     }
 
-    for (int records = 0; !reply.empty() && reply.find("25#X") == std::string::npos; ++records) {
-        if (records >= kMaxDailyRecords) return LastError = code::kBadReply;
-        std::optional<std::string> payload = ReplyPayload(reply);
-        if (!payload) return LastError;
-        std::string rest = *payload;
-        splitAt('P', rest);
-        std::string kind = splitAt('#', rest);
-        splitAt('X', rest);
-        int32_t year = 0, month = 0, dayOfMonth = 0;
-        if (!nextInteger(rest, ';', year) || !nextInteger(rest, ';', month) ||
-            !nextInteger(rest, ';', dayOfMonth))
-            return LastError = code::kBadReply;
-        if (year != wanted.year - 2000 || month != wanted.month || dayOfMonth != wanted.day) break;
-        if (kind == "10") {
-            int32_t hour = 0, minute = 0, second = 0, counters[3] = {0, 0, 0};
-            if (!nextInteger(rest, ';', hour) || !nextInteger(rest, ';', minute) ||
-                !nextInteger(rest, ';', second))
-                return LastError = code::kBadReply;
-            for (int32_t& c : counters)
-                if (!nextInteger(rest, ';', c)) return LastError = code::kBadReply;
-            double amounts[8];
-            int32_t position = 1;
-            for (double& amount : amounts) {
-                std::string field = nextText(rest, position);
-                if (field.empty() || !platform::parseSystemNumber(field, amount))
-                    return LastError = code::kBadReply;
-            }
-            platform::CivilDateTime when{year + 2000, month, dayOfMonth, hour, minute, second, 0};
-            if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-                return LastError = code::kBadReply;
-            totals.ReportTime = platform::encodeDateTime(when);
-            for (size_t i = 0; i < 3; ++i) totals.Counters[i] += counters[i];
-            for (size_t i = 0; i < 8; ++i) totals.Totals[i] += amounts[i];
+    for (int records = 0; !reply.empty() && reply.find(cmd::kDailyRecordsEnd) == std::string::npos;
+         ++records) {
+        if (records >= kMaxDailyRecords) return session_.Fail(code::kBadReply);
+        std::optional<std::string> payload = session_.ReplyPayload(reply);
+        if (!payload) return session_.LastError();
+        DailyRecord record;
+        if (!parseDailyRecord(*payload, record)) return session_.Fail(code::kBadReply);
+        if (record.year != wanted.year - 2000 || record.month != wanted.month ||
+            record.day != wanted.day)
+            break;
+        if (record.kind == kDailyTotalsRecord) {
+            if (!record.totalsRead) return session_.Fail(code::kBadReply);
+            totals.ReportTime = record.reportTime;
+            for (size_t i = 0; i < 3; ++i) totals.Counters[i] += record.counters[i];
+            for (size_t i = 0; i < 8; ++i) totals.Totals[i] += record.totals[i];
             totals.Found = 1;
         }
         // Records of other kinds are passed over: the next record is asked for.
-        if (!Exchange(frame("27#s"), reply)) return LastError;
+        DF_TRY(session_.Exchange(session_.Frame(cmd::kNextDailyRecord), reply));
     }
     return code::kOk;
+}
+
+void DeviceQueries::ShowStatusBytes(std::string_view kind) {
+    if (!session_.Profile().hasStatusByteMessage) return;
+    if (!session_.PortReady()) {
+        notifier_.Message("Port jest zamknięty"_cp1250);
+        return;
+    }
+    char query;
+    if (kind == "ENQ") {
+        query = ctrl::ENQ;
+    } else if (kind == "DLE") {
+        query = ctrl::DLE;
+    } else {
+        notifier_.Message("Błędny parametr funkcji"_cp1250);
+        return;
+    }
+    std::string reply;
+    session_.Exchange(std::string_view(&query, 1), reply);
+    if (reply.empty()) return;
+    const auto status = static_cast<uint8_t>(reply[0]);
+    std::string message = "Status " + std::string(kind) + ": " + std::to_string(status) + " - " +
+                          statusBits(status) + "\r";
+    message += query == ctrl::DLE ? dleBitTexts(status) : enqBitTexts(status);
+    notifier_.Message(message);
+}
+
+// When the query itself fails the status bits say nothing; the failure is
+// the problem to report (the printer does not answer, the port is closed).
+int32_t DeviceQueries::CheckPrinterStatus() {
+    EnqStatus status;
+    std::string line;
+    if (const int32_t failure = session_.QueryEnq(status); failure == code::kOk)
+        line = statusCheckLine(status);
+    else
+        line = session_.ErrorText(failure) + "\r";
+    if (line.empty()) return code::kOk;
+    notifier_.Error(statusCheckMessage(line));
+    return kProblemShown;
 }
 
 }  // namespace driver

@@ -3,11 +3,11 @@
 
 #include <exception>
 
-#include "driver/cp1250_literal.h"
-#include "driver/number_format.h"
 #include "platform/code_page.h"
 #include "platform/counted_text.h"
-#include "ui/ui.h"
+#include "platform/cp1250_literal.h"
+
+using namespace platform::literals;
 
 namespace driver {
 namespace {
@@ -16,7 +16,7 @@ namespace text = platform::text;
 
 // A failure nothing else reports: "Wystąpił błąd podczas przetwarzania
 // ostatniego rozkazu."
-constexpr int32_t kAbnormalEnd = 104;
+constexpr int32_t kAbnormalEnd = code::kCommandFailed;
 
 }  // namespace
 
@@ -29,19 +29,23 @@ DriverLibrary::~DriverLibrary() {
     ZamknijPort();
 }
 
+void DriverLibrary::libraryMessage(const std::string& text) {
+    notifier_.Message(std::string("[") + profile_.libraryFile + "] " + text);
+}
+
 void DriverLibrary::report(const char* what) noexcept {
     try {
-        ui::showPlainMessage(std::string("[") + profile_.libraryFile + "] " +
-                             platform::utf8ToCp1250(what));
+        libraryMessage(platform::utf8ToCp1250(what));
     } catch (...) {
     }
 }
 
 template <typename Operation>
 int32_t DriverLibrary::withDriver(int32_t fallback, Operation operation) noexcept {
-    if (!TheDriver) return fallback;
+    if (!printer_) return fallback;
     try {
-        return operation(*TheDriver);
+        printer_->Session().ReopenIfVanished();
+        return operation(*printer_);
     } catch (const std::exception& e) {
         report(e.what());
     } catch (...) {
@@ -52,7 +56,7 @@ int32_t DriverLibrary::withDriver(int32_t fallback, Operation operation) noexcep
 
 int32_t DriverLibrary::UstawBiezKatalogSterownika(DfText directory) noexcept {
     try {
-        DriverDirectory = text::str(directory);
+        directory_ = text::str(directory);
     } catch (...) {
         return kAbnormalEnd;
     }
@@ -61,24 +65,25 @@ int32_t DriverLibrary::UstawBiezKatalogSterownika(DfText directory) noexcept {
 
 int32_t DriverLibrary::InicjujPort() noexcept {
     try {
-        if (!TheDriver)
-            TheDriver = std::make_unique<TDfThermal>(profile_, DriverDirectory, transportFactory_);
-        if (TheDriver->LoadSettings() != code::kOk) {
-            ui::showPlainMessage(std::string("[") + profile_.libraryFile + "] " +
-                                 "Nie można zainicjować obiektu."_cp1250);
-            TheDriver.reset();  // and with it a port left open by an earlier call
-            return code::kSettingsNotRead;
+        if (!printer_)
+            printer_ =
+                std::make_unique<Printer>(profile_, directory_, transportFactory_, notifier_);
+        PrinterSession& session = printer_->Session();
+        if (session.LoadSettings() != code::kOk) {
+            libraryMessage("Nie można zainicjować obiektu."_cp1250);
+            printer_.reset();  // and with it a port left open by an earlier call
+            return code::kDriverNotCreated;
         }
         try {
-            TheDriver->OpenPort();
+            session.OpenPort();
         } catch (const std::exception& e) {
             // The driver object stays; later operations report the closed port.
-            ui::showPlainMessage(TheDriver->ErrorText(code::kPortInitFailed) + "\r\n" +
-                                 TheDriver->portName() + ": " + platform::utf8ToCp1250(e.what()));
+            notifier_.Message(session.ErrorText(code::kPortInitFailed) + "\r\n" +
+                              session.PortName() + ": " + platform::utf8ToCp1250(e.what()));
             return code::kPortInitFailed;
         }
-        int32_t ready = TheDriver->CheckReady();
-        if (ready == code::kOk) TheDriver->SetErrorMode();
+        const int32_t ready = session.CheckReady();
+        if (ready == code::kOk) session.SetErrorMode();
         return ready;
     } catch (const std::exception& e) {
         report(e.what());
@@ -90,68 +95,69 @@ int32_t DriverLibrary::InicjujPort() noexcept {
 
 void DriverLibrary::ZamknijPort() noexcept {
     try {
-        if (TheDriver) TheDriver->ClosePort();
+        if (printer_) printer_->Session().ClosePort();
     } catch (...) {
     }
-    TheDriver.reset();
+    printer_.reset();
 }
 
 int32_t DriverLibrary::DrukujParagon(DfDokument* receipt) noexcept {
-    return withDriver(kNoDriverObject, [&](TDfThermal& d) { return d.PrintReceipt(receipt); });
+    return withDriver(kNoDriverObject,
+                      [&](Printer& p) { return p.Receipt().PrintReceipt(receipt); });
 }
 
 int32_t DriverLibrary::AnulujParagon() noexcept {
-    return withDriver(kNoDriverObject, [](TDfThermal& d) { return d.CancelReceipt(); });
+    return withDriver(kNoDriverObject, [](Printer& p) { return p.Receipt().CancelReceipt(); });
 }
 
 int32_t DriverLibrary::RaportDobowy() noexcept {
-    return withDriver(kNoDriverObject, [](TDfThermal& d) { return d.DailyReport(); });
+    return withDriver(kNoDriverObject, [](Printer& p) { return p.Till().DailyReport(); });
 }
 
 int32_t DriverLibrary::RaportyOkresoweDialog() noexcept {
     try {
-        ui::showForm("TfrmRaporty");
+        notifier_.ShowForm("TfrmRaporty", printer_.get());
     } catch (...) {
     }
     return code::kOk;
 }
 
 int32_t DriverLibrary::WyplataZKasy(double amount) noexcept {
-    return withDriver(kNoDriverObject, [&](TDfThermal& d) { return d.CashOut(amount); });
+    return withDriver(kNoDriverObject, [&](Printer& p) { return p.Till().CashOut(amount); });
 }
 
 int32_t DriverLibrary::WplataDoKasy(double amount) noexcept {
-    return withDriver(kNoDriverObject, [&](TDfThermal& d) { return d.CashIn(amount); });
+    return withDriver(kNoDriverObject, [&](Printer& p) { return p.Till().CashIn(amount); });
 }
 
 int32_t DriverLibrary::LogowanieKasjera(DfText* name, DfText* till) noexcept {
-    return withDriver(kNoDriverObject, [&](TDfThermal& d) {
-        return d.CashierLogin(text::read(name), text::read(till));
+    return withDriver(kNoDriverObject, [&](Printer& p) {
+        return p.Till().CashierLogin(text::read(name), text::read(till));
     });
 }
 
 int32_t DriverLibrary::WylogowanieKasjera(DfText* name, DfText* till) noexcept {
-    return withDriver(kNoDriverObject, [&](TDfThermal& d) {
-        return d.CashierLogout(text::read(name), text::read(till));
+    return withDriver(kNoDriverObject, [&](Printer& p) {
+        return p.Till().CashierLogout(text::read(name), text::read(till));
     });
 }
 
 int32_t DriverLibrary::WyslijStawkiPodatkowe(double a, double b, double c, double d, double e,
                                              double f) noexcept {
-    return withDriver(kNoDriverObject, [&](TDfThermal& driver) {
+    return withDriver(kNoDriverObject, [&](Printer& p) {
         const double rates[6] = {a, b, c, d, e, f};
-        return driver.SendVatRates(rates);
+        return p.Till().SendVatRates(rates);
     });
 }
 
 int32_t DriverLibrary::PobierzStawkiPodatkowe(double* a, double* b, double* c, double* d, double* e,
                                               double* f, double* g) noexcept {
-    return withDriver(kNoDriverObject, [&](TDfThermal& driver) {
+    return withDriver(kNoDriverObject, [&](Printer& p) {
         // Variables the read does not fill keep the caller's values.
         double* out[7] = {a, b, c, d, e, f, g};
         double rates[7];
         for (size_t i = 0; i < 7; ++i) rates[i] = out[i] ? *out[i] : 0;
-        int32_t result = driver.ReadVatRates(rates);
+        int32_t result = p.Queries().ReadVatRates(rates);
         for (size_t i = 0; i < 7; ++i)
             if (out[i]) *out[i] = rates[i];
         return result;
@@ -160,20 +166,20 @@ int32_t DriverLibrary::PobierzStawkiPodatkowe(double* a, double* b, double* c, d
 
 int32_t DriverLibrary::PobierzDateICzas(int32_t* year, int32_t* month, int32_t* day, int32_t* hour,
                                         int32_t* minute) noexcept {
-    return withDriver(kNoDriverObject, [&](TDfThermal& d) {
+    return withDriver(kNoDriverObject, [&](Printer& p) {
         int32_t unused[5];
         int32_t* fields[5] = {year ? year : &unused[0], month ? month : &unused[1],
                               day ? day : &unused[2], hour ? hour : &unused[3],
                               minute ? minute : &unused[4]};
         for (int32_t* field : fields) *field = -1;
-        return d.ReadDateTime(*fields[0], *fields[1], *fields[2], *fields[3], *fields[4]);
+        return p.Queries().ReadDateTime(*fields[0], *fields[1], *fields[2], *fields[3], *fields[4]);
     });
 }
 
 int32_t DriverLibrary::WersjaDrukarki(DfText* type, DfText* version) noexcept {
-    return withDriver(kNoDriverObject, [&](TDfThermal& d) {
+    return withDriver(kNoDriverObject, [&](Printer& p) {
         std::string readType, readVersion;
-        int32_t result = d.ReadVersion(readType, readVersion);
+        int32_t result = p.Queries().ReadVersion(readType, readVersion);
         if (result == code::kOk) {
             text::assign(type, readType);
             text::assign(version, readVersion);
@@ -182,24 +188,25 @@ int32_t DriverLibrary::WersjaDrukarki(DfText* type, DfText* version) noexcept {
     });
 }
 
-int32_t DriverLibrary::NumerUnikatowy(DfText* number) noexcept {
-    return withDriver(kNoDriverObject, [&](TDfThermal& d) {
+// The unique number or the receipt counter of the till information, then
+// the printer's result of the query.
+template <typename Assign>
+int32_t DriverLibrary::withTillInfo(Assign assign) noexcept {
+    return withDriver(kNoDriverObject, [&](Printer& p) {
         TDfInfo info;
-        int32_t result = d.ReadInfo(info);
-        if (result != code::kOk) return result;
-        text::assign(number, info.UniqueNumber);
-        return d.CommandResult();
+        DF_TRY(p.Queries().ReadInfo(info));
+        assign(info);
+        return p.Session().CommandResult();
     });
 }
 
+int32_t DriverLibrary::NumerUnikatowy(DfText* number) noexcept {
+    return withTillInfo([&](const TDfInfo& info) { text::assign(number, info.UniqueNumber); });
+}
+
 int32_t DriverLibrary::NumerOstatniegoParagonu(DfText* number) noexcept {
-    return withDriver(kNoDriverObject, [&](TDfThermal& d) {
-        TDfInfo info;
-        int32_t result = d.ReadInfo(info);
-        if (result != code::kOk) return result;
-        text::assign(number, std::to_string(info.ReceiptCounter));
-        return d.CommandResult();
-    });
+    return withTillInfo(
+        [&](const TDfInfo& info) { text::assign(number, std::to_string(info.ReceiptCounter)); });
 }
 
 void DriverLibrary::ZwrocNazweDrukarki(DfText* name) noexcept {
@@ -214,75 +221,64 @@ void DriverLibrary::ZwrocNazweDrukarki(DfText* name) noexcept {
 int32_t DriverLibrary::WyswietlNapisNaWyswietlaczu(DfText value) noexcept {
     if (!profile_.hasCustomerDisplay) return code::kOk;
     return withDriver(kNoDriverObject,
-                      [&](TDfThermal& d) { return d.DisplayText(text::view(value)); });
+                      [&](Printer& p) { return p.Queries().DisplayText(text::view(value)); });
 }
 
 int32_t DriverLibrary::WyswietlKwoteNaWyswietlaczu(double amount) noexcept {
     if (!profile_.hasCustomerDisplay) return code::kOk;
-    return withDriver(kNoDriverObject, [&](TDfThermal& d) { return d.DisplayAmount(amount); });
+    return withDriver(kNoDriverObject,
+                      [&](Printer& p) { return p.Queries().DisplayAmount(amount); });
 }
 
 int32_t DriverLibrary::OtworzSzuflade() noexcept {
-    return withDriver(kNoDriverObject, [](TDfThermal& d) { return d.OpenDrawer(); });
+    return withDriver(kNoDriverObject, [](Printer& p) { return p.Queries().OpenDrawer(); });
 }
 
 void DriverLibrary::Bell() noexcept {
-    withDriver(kNoDriverObject, [](TDfThermal& d) {
-        d.Bell();
+    withDriver(kNoDriverObject, [](Printer& p) {
+        p.Queries().Bell();
         return code::kOk;
     });
 }
 
 void DriverLibrary::PobierzInformacjeKasowe() noexcept {
-    withDriver(kNoDriverObject, [](TDfThermal& d) {
-        TDfInfo info;
-        int32_t result = d.ReadInfo(info);
-        if (result != code::kOk) return result;
-        std::string message = "Informacje pobrane z drukarki.\r\n";
-        message += "Data  : " + info.DateText + "\r\n";
-        message += "Numer : " + info.UniqueNumber + "\r\n";
-        message += "Stawki VAT : ";
-        for (size_t i = 0; i < 6; ++i)
-            message += formatGeneralAmount(info.Rates[i] / 100.0) + " , ";
-        ui::showPlainMessage(message);
-        return code::kOk;
-    });
+    withDriver(kNoDriverObject, [](Printer& p) { return p.Queries().ShowTillInfo(); });
 }
 
 int32_t DriverLibrary::PobierzRaportyDobowe(TDailyTotals* totals, double day) noexcept {
-    return withDriver(kNoDriverObject, [&](TDfThermal& d) {
-        if (totals == nullptr) return 4;  // "Błąd parametru ..."
-        return d.ReadDailyReports(*totals, day);
+    return withDriver(kNoDriverObject, [&](Printer& p) {
+        if (totals == nullptr) return code::kBadParameter;
+        return p.Queries().ReadDailyReports(*totals, day);
     });
 }
 
 void DriverLibrary::BajtyStatusu(DfText kind) noexcept {
-    withDriver(kNoDriverObject, [&](TDfThermal& d) {
-        d.ShowStatusBytes(text::view(kind));
+    withDriver(kNoDriverObject, [&](Printer& p) {
+        p.Queries().ShowStatusBytes(text::view(kind));
         return code::kOk;
     });
 }
 
 int32_t DriverLibrary::SprawdzStatusyDrukarki() noexcept {
-    return withDriver(kNoDriverObject, [](TDfThermal& d) { return d.CheckPrinterStatus(); });
+    return withDriver(kNoDriverObject, [](Printer& p) { return p.Queries().CheckPrinterStatus(); });
 }
 
 void DriverLibrary::OpisBledu(DfText* description, int32_t errorCode) noexcept {
-    withDriver(kNoDriverObject, [&](TDfThermal& d) {
-        text::assign(description, d.ErrorText(errorCode));
+    withDriver(kNoDriverObject, [&](Printer& p) {
+        text::assign(description, p.Session().ErrorText(errorCode));
         return code::kOk;
     });
 }
 
 int32_t DriverLibrary::Opcje() noexcept {
-    return withDriver(kNoDriverObject, [](TDfThermal&) {
-        ui::showForm("TfrmThermal_Opcje");
+    return withDriver(kNoDriverObject, [this](Printer& p) {
+        notifier_.ShowForm("TfrmThermal_Opcje", &p);
         return code::kOk;
     });
 }
 
 int32_t DriverLibrary::ZeroWithDriver() noexcept {
-    return withDriver(kNoDriverObject, [](TDfThermal&) { return code::kOk; });
+    return withDriver(kNoDriverObject, [](Printer&) { return code::kOk; });
 }
 
 }  // namespace driver

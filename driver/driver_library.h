@@ -1,6 +1,8 @@
-// The process-wide state of a driver library (TheDriver, DriverDirectory) and
-// the behaviour of its entry points. Each library's entry table forwards its
-// exported names here; no exception leaves these functions.
+// The process-wide state of a driver library (the driver object,
+// DriverDirectory) and the behaviour of its entry points. Each library's
+// entry table forwards its exported names here; no exception leaves these
+// functions. What the operations say a person must see goes to the UI
+// through the library's notifier (driver/ui_notifier.h).
 #pragma once
 
 #include <cstdint>
@@ -8,9 +10,10 @@
 #include <string>
 
 #include "contract/entry_points.h"
-#include "driver/driver_object.h"
 #include "driver/port_transport.h"
+#include "driver/printer.h"
 #include "driver/printer_profile.h"
+#include "driver/ui_notifier.h"
 
 namespace driver {
 
@@ -26,9 +29,6 @@ class DriverLibrary {
     ~DriverLibrary();
     DriverLibrary(const DriverLibrary&) = delete;
     DriverLibrary& operator=(const DriverLibrary&) = delete;
-
-    TDfThermal* driver() const { return TheDriver.get(); }
-    const std::string& directory() const { return DriverDirectory; }
 
     int32_t UstawBiezKatalogSterownika(DfText directory) noexcept;
     int32_t InicjujPort() noexcept;
@@ -72,12 +72,17 @@ class DriverLibrary {
     // turns anything thrown into a result code and a message.
     template <typename Operation>
     int32_t withDriver(int32_t fallback, Operation operation) noexcept;
+    template <typename Assign>
+    int32_t withTillInfo(Assign assign) noexcept;
+    // "[sodrin.dll] " + text in a message box.
+    void libraryMessage(const std::string& text);
     void report(const char* what) noexcept;
 
     const PrinterProfile& profile_;
     TransportFactory transportFactory_;
-    std::unique_ptr<TDfThermal> TheDriver;
-    std::string DriverDirectory;
+    UiNotifier notifier_;
+    std::unique_ptr<Printer> printer_;  // TheDriver
+    std::string directory_;             // DriverDirectory
 };
 
 }  // namespace driver

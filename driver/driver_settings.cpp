@@ -4,10 +4,11 @@
 #include <system_error>
 
 #include "contract/printer_section.h"
-#include "driver/cp1250_literal.h"
 #include "driver/error_table.h"
+#include "platform/cp1250_literal.h"
 #include "platform/ini_file.h"
-#include "ui/ui.h"
+
+using namespace platform::literals;
 
 namespace driver {
 namespace {
@@ -28,12 +29,12 @@ bool fileReadable(const std::filesystem::path& file) {
 }  // namespace
 
 int32_t readDriverSettings(const std::filesystem::path& iniFile, const PrinterProfile& profile,
-                           DriverSettings& out) {
+                           DriverSettings& out, Notifier& notifier) {
     out.LogToFile = 0;
     out.SendSuppressed = 0;
     out.TransTimeout = 30000;
     if (!fileExists(iniFile)) {
-        ui::showPlainMessage("Brak pliku konfiguracyjnego w podanej ścieżce."_cp1250);
+        notifier.Message("Brak pliku konfiguracyjnego w podanej ścieżce."_cp1250);
         return code::kSettingsFileMissing;
     }
     if (!fileReadable(iniFile)) return code::kSettingsReadFailed;

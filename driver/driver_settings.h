@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "contract/records.h"
+#include "driver/notifier.h"
 #include "driver/printer_profile.h"
 
 namespace driver {
@@ -21,7 +22,7 @@ struct DriverSettings {
 // 112 when it cannot be read. A missing key, or one that is not a number where
 // a number is asked, takes its default.
 int32_t readDriverSettings(const std::filesystem::path& iniFile, const PrinterProfile& profile,
-                           DriverSettings& out);
+                           DriverSettings& out, Notifier& notifier);
 
 // Writes the transmission settings, the profile's printer name, the maker and
 // the model. 0; 113 when the file does not exist; 114 when writing fails.

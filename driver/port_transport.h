@@ -20,6 +20,8 @@ class PortTransport {
     // Stops delivering bytes, then closes. Harmless when closed.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // False once the device vanished while open (unplugged, powered off).
+    virtual bool isConnected() const = 0;
     // Writes every byte; throws std::runtime_error when the port takes none.
     virtual void write(std::string_view bytes) = 0;
     // Discards what waits in the receive and/or transmit buffers.

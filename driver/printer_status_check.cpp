@@ -1,8 +1,8 @@
 #include "driver/printer_status_check.h"
 
-#include "driver/cp1250_literal.h"
-#include "driver/driver_object.h"
-#include "ui/ui.h"
+#include "platform/cp1250_literal.h"
+
+using namespace platform::literals;
 
 namespace driver {
 
@@ -17,20 +17,6 @@ std::string statusCheckLine(const EnqStatus& status) {
 
 std::string statusCheckMessage(const std::string& line) {
     return "Błąd drukarki!\r"_cp1250 + line;
-}
-
-// When the query itself fails the status bits say nothing; the failure is
-// the problem to report (the printer does not answer, the port is closed).
-int32_t TDfThermal::CheckPrinterStatus() {
-    EnqStatus status;
-    std::string line;
-    if (QueryEnq(status) == code::kOk)
-        line = statusCheckLine(status);
-    else
-        line = ErrorText(LastError) + "\r";
-    if (line.empty()) return code::kOk;
-    ui::showMessageDialog(statusCheckMessage(line), ui::MessageKind::Error, ui::OK);
-    return 1;
 }
 
 }  // namespace driver

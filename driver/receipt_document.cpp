@@ -14,7 +14,7 @@ using platform::docReadInteger;
 using platform::docReadString;
 
 constexpr int32_t kTooMany = code::kTooManyLines;
-constexpr int32_t kBadTender = 26;
+constexpr int32_t kBadTender = code::kBadTendered;
 
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <memory>
 
-#include "driver/cp1250_literal.h"
-#include "driver/driver_object.h"
+#include "contract/printer_commands.h"
 #include "driver/frame_codec.h"
 #include "driver/number_format.h"
 #include "driver/zaokraglij.h"
-#include "ui/ui.h"
 
 namespace driver {
 namespace {
+
+namespace cmd = printer_command;
 
 double cents(double value) {
     return std::nearbyint(value * 100.0) / 100.0;
@@ -47,14 +47,15 @@ std::string textField(std::string_view text, std::size_t maxLength) {
 }
 
 std::string startPayload(const TPOSNETParagon& model, const PrinterProfile& profile) {
-    return (profile.startSendsItemCount ? std::to_string(model.LiczbaPozycji) : "0") + "$h";
+    return (profile.startSendsItemCount ? std::to_string(model.LiczbaPozycji) : "0") +
+           cmd::kReceiptStart;
 }
 
 std::string itemLinePayload(const TPozycjaParagonu& item) {
     // A slot outside the printable letters would put a control byte into the frame.
     const int32_t letter = 64 + item.VatNr;
     const char taxLetter = letter >= 0x21 && letter <= 0x7E ? static_cast<char>(letter) : '?';
-    std::string payload = std::to_string(item.Lp) + "$l";
+    std::string payload = std::to_string(item.Lp) + cmd::kItemLine;
     payload += trimmed(fixedField(textField(item.Towar, item.Towar.size()), 40));
     payload += ctrl::CR;
     payload += formatQuantity(item.Ilosc);
@@ -87,7 +88,7 @@ std::string closingPayload(const TPOSNETParagon& model, const PrinterProfile& pr
         for (int32_t i = 1; i <= payments; ++i)
             p += (i > 1 ? ";" : "") + std::to_string(model.Platnosci[static_cast<size_t>(i)].Typ);
     }
-    p += "$y";
+    p += cmd::kReceiptClose;
 
     std::string number =
         profile.closingShortensNumber ? shortenedNumber(footer.Numer) : footer.Numer;
@@ -125,7 +126,7 @@ std::string closingPayload(const TPOSNETParagon& model, const PrinterProfile& pr
 }
 
 std::string cancelFrame(const PrinterProfile& profile) {
-    return std::string(1, ctrl::CAN) + buildFrame("0$e", profile.framesConvertTexts);
+    return std::string(1, ctrl::CAN) + buildFrame(cmd::kReceiptCancel, profile.framesConvertTexts);
 }
 
 int32_t checkPrintable(const TPOSNETParagon& model, const PrinterProfile& profile) {
@@ -135,72 +136,70 @@ int32_t checkPrintable(const TPOSNETParagon& model, const PrinterProfile& profil
     return code::kOk;
 }
 
-int32_t TDfThermal::PrintReceipt(const DfDokument* document) {
-    auto model = std::make_unique<TPOSNETParagon>();
-    int32_t result = ReadReceipt(document, *model, profile_);
-    if (result == code::kOk) result = checkPrintable(*model, profile_);
-    if (result != code::kOk) return result;
+ReceiptPrinter::ReceiptPrinter(PrinterSession& session, Notifier& notifier)
+    : session_(session), notifier_(notifier) {}
 
-    if ((result = CheckPaper()) != code::kOk) return result;
+int32_t ReceiptPrinter::PrintReceipt(const DfDokument* document) {
+    const PrinterProfile& profile = session_.Profile();
+    auto model = std::make_unique<TPOSNETParagon>();
+    DF_TRY(ReadReceipt(document, *model, profile));
+    DF_TRY(checkPrintable(*model, profile));
+    DF_TRY(session_.CheckPaper());
     // A transaction left open by an earlier failure is cancelled first; when
     // the printer cannot say, no receipt is started.
     EnqStatus status;
-    if (QueryEnq(status) != code::kOk) return LastError;
+    DF_TRY(session_.QueryEnq(status));
     if (status.inTransaction) CancelReceipt();
-    if ((result = SetErrorMode()) != code::kOk) return result;
-    if ((result = StartTransaction(*model)) != code::kOk) return result;
+    DF_TRY(session_.SetErrorMode());
+    DF_TRY(StartTransaction(*model));
     for (int32_t i = 1; i <= model->LiczbaPozycji; ++i) {
-        if ((result = SendItemLine(model->Pozycje[static_cast<size_t>(i)])) != code::kOk) {
+        if (const int32_t result = SendItemLine(model->Pozycje[static_cast<size_t>(i)]);
+            result != code::kOk) {
             CancelReceipt();
             return result;
         }
     }
-    result = EndTransaction(*model);
+    const int32_t result = EndTransaction(*model);
     if (result == code::kPaperOut) {
-        ui::showMessageDialog(profile_.paperWarning, ui::MessageKind::Warning, ui::OK);
+        notifier_.Warning(profile.paperWarning);
         return code::kOk;
     }
     if (result != code::kOk) CancelReceipt();
     return result;
 }
 
-int32_t TDfThermal::CancelReceipt() {
-    std::string frame = cancelFrame(profile_);
-    logCommand("AnulujParagon", frame);
-    sendCommand(frame);
+int32_t ReceiptPrinter::CancelReceipt() {
+    const std::string frame = cancelFrame(session_.Profile());
+    session_.LogCommand("AnulujParagon", frame);
+    session_.SendCommand(frame);
     return code::kOk;
 }
 
-int32_t TDfThermal::StartTransaction(const TPOSNETParagon& model) {
-    int32_t result = sendCommand(frame(startPayload(model, profile_)));
-    return result != code::kOk ? result : CommandResult();
+int32_t ReceiptPrinter::StartTransaction(const TPOSNETParagon& model) {
+    return session_.SendConfirmed(session_.Frame(startPayload(model, session_.Profile())));
 }
 
-int32_t TDfThermal::SendItemLine(const TPozycjaParagonu& item) {
-    int32_t result = sendCommand(frame(itemLinePayload(item)));
-    return result != code::kOk ? result : CommandResult();
+int32_t ReceiptPrinter::SendItemLine(const TPozycjaParagonu& item) {
+    return session_.SendConfirmed(session_.Frame(itemLinePayload(item)));
 }
 
-int32_t TDfThermal::EndTransaction(const TPOSNETParagon& model) {
-    int32_t result = sendCommand(frame(closingPayload(model, profile_)));
-    return result != code::kOk ? result : CheckReceiptEnd();
+int32_t ReceiptPrinter::EndTransaction(const TPOSNETParagon& model) {
+    DF_TRY(session_.SendCommand(session_.Frame(closingPayload(model, session_.Profile()))));
+    return CheckReceiptEnd();
 }
 
-int32_t TDfThermal::CheckReceiptEnd() {
+int32_t ReceiptPrinter::CheckReceiptEnd() {
     DleStatus device;
-    int32_t result = QueryDle(device);
-    if (result != code::kOk) return result;
+    DF_TRY(session_.QueryDle(device));
     if (device.paperOut) return code::kPaperOut;
     EnqStatus status;
-    if (QueryEnq(status) != code::kOk) {
-        const int32_t enqFailure = LastError;
-        if ((result = QueryDle(device)) != code::kOk) return result;
-        if (device.paperOut) return code::kPaperOut;
-        return enqFailure;
+    if (const int32_t enqFailure = session_.QueryEnq(status); enqFailure != code::kOk) {
+        DF_TRY(session_.QueryDle(device));
+        return device.paperOut ? code::kPaperOut : enqFailure;
     }
     if (status.commandOk) return code::kOk;
-    result = ReadLastError();
-    return result == code::kOk ? 104 : result;
+    const int32_t error = session_.ReadLastError();
+    return error == code::kOk ? code::kCommandFailed : error;
 }
 
 }  // namespace driver

@@ -16,6 +16,7 @@ class SerialTransport : public PortTransport {
     }
     void close() override { port_.close(); }
     bool isOpen() const override { return port_.isOpen(); }
+    bool isConnected() const override { return port_.isConnected(); }
     void write(std::string_view bytes) override { port_.write(bytes); }
     void purge(bool input, bool output) override { port_.purge(input, output); }
 

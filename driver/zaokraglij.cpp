@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "driver/cp1250_literal.h"
 #include "driver/decimal_text.h"
+#include "platform/cp1250_literal.h"
+
+using namespace platform::literals;
 
 namespace driver {
 

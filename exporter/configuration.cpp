@@ -7,8 +7,11 @@
 
 #include "exporter/exporter_error.h"
 #include "exporter/texts.h"
+#include "platform/cp1250_literal.h"
 #include "platform/date_time.h"
 #include "platform/ini_file.h"
+
+using namespace platform::literals;
 
 namespace dornval {
 namespace {
@@ -68,12 +71,12 @@ MailSettings readMailSettings(platform::IniFile& ini) {
 
     if (mail.server.empty() || mail.recipients.empty() || mail.sender.empty())
         throw ExporterError(ExporterError::kConfiguration,
-                            w1250("Nie uzupełniono parametrów niezbędnych do wysłania poczty: "
-                                  "SerwerPocztowy, AdresPocztowyOdbiorcy, AdresPocztowyNadawcy"));
+                            "Nie uzupełniono parametrów niezbędnych do wysłania poczty: "
+                            "SerwerPocztowy, AdresPocztowyOdbiorcy, AdresPocztowyNadawcy"_cp1250);
     if (mail.authentication != 0 && mail.user.empty())
         throw ExporterError(ExporterError::kConfiguration,
-                            w1250("Nie uzupełniono parametrów niezbędnych do uwierzytelnienia w "
-                                  "serwerze SMTP: Uzytkownik, Haslo"));
+                            "Nie uzupełniono parametrów niezbędnych do uwierzytelnienia w "
+                            "serwerze SMTP: Uzytkownik, Haslo"_cp1250);
     return mail;
 }
 
@@ -84,7 +87,7 @@ ServerInfo readServer(platform::IniFile& ini, const std::string& section) {
     s.baza = ini.readString(section, "Baza", "");
     s.uzytkownik = ini.readString(section, "Uzytkownik", "");
     s.haslo = ini.readString(section, "Haslo", "");
-    if (!s.serwer.empty() && s.uzytkownik.empty()) s.uzytkownik = w1250("Księgowy");
+    if (!s.serwer.empty() && s.uzytkownik.empty()) s.uzytkownik = "Księgowy"_cp1250;
     s.ostatniEksport = parseIniDate(ini.readString(section, "OstatniEksport", ""));
     s.korektaDatyKoncowej = ini.readInteger(section, "KorektaDatyKoncowej", -1);
     s.zakresDanych = ini.readInteger(section, "ZakresDanych", 44);
@@ -121,13 +124,13 @@ void writeServer(platform::IniFile& ini, const ServerInfo& s) {
 void checkServer(const ServerInfo& s) {
     if (s.serwer.empty() || s.baza.empty() || s.uzytkownik.empty() || s.katalogRoboczy.empty())
         throw ExporterError(ExporterError::kConfiguration,
-                            w1250("Błędne dane dla serwera: ") + s.sectionName);
+                            "Błędne dane dla serwera: "_cp1250 + s.sectionName);
     fs::path folder(utf8(s.katalogRoboczy));
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec))
         throw ExporterError(ExporterError::kConfiguration,
-                            w1250("Nie udało się utworzyć katalogu: ") + s.katalogRoboczy);
+                            "Nie udało się utworzyć katalogu: "_cp1250 + s.katalogRoboczy);
 }
 
 // A run of 1 to 4 digits at text[pos]; false when there is none.
@@ -192,7 +195,7 @@ void saveServerState(const fs::path& iniPath, const ServerInfo& server) {
                         platform::formatYmdDots(server.ostatniEksport));
         ini.writeString(server.sectionName, "ZamknietyMiesiac", server.zamknietyMiesiac);
     } catch (const std::exception& e) {
-        throw std::runtime_error(w1250("Błąd zapisu do pliku konfiguracyjnego: ") +
+        throw std::runtime_error("Błąd zapisu do pliku konfiguracyjnego: "_cp1250 +
                                  displayPath(iniPath) + "\r\n" + e.what());
     }
 }

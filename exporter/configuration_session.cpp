@@ -6,7 +6,10 @@
 #include "exporter/exporter_error.h"
 #include "exporter/texts.h"
 #include "exporter/value_conversion.h"
+#include "platform/cp1250_literal.h"
 #include "ui/ui.h"
+
+using namespace platform::literals;
 
 namespace dornval {
 namespace {
@@ -60,7 +63,7 @@ void ConfigurationSession::open(const ServerInfo& record,
         check(config->setOption2(false));
         check(config->setOption3(true));
     } catch (...) {
-        ui::showMessageDialog(w1250("Wystąpił błąd podczas inicjalizacji biblioteki Selvane.dll."),
+        ui::showMessageDialog("Wystąpił błąd podczas inicjalizacji biblioteki Selvane.dll."_cp1250,
                               ui::MessageKind::Error, ui::OK);
         throw;
     }
@@ -76,7 +79,7 @@ void ConfigurationSession::open(const ServerInfo& record,
     check(server_->login(loggedIn));
     if (!loggedIn)
         throw ExporterError(ExporterError::kConfiguration,
-                            w1250("Logowanie zakończyło się niepowodzeniem."));
+                            "Logowanie zakończyło się niepowodzeniem."_cp1250);
 
     // The installation's formats from now on (the mail body's date).
     plugin::Value value;

@@ -13,6 +13,9 @@
 #include "exporter/task_frame.h"
 #include "exporter/texts.h"
 #include "exporter/value_conversion.h"
+#include "platform/cp1250_literal.h"
+
+using namespace platform::literals;
 
 namespace dornval {
 namespace {
@@ -51,7 +54,7 @@ class ReportFile {
 
   private:
     [[noreturn]] void fail(int error) {
-        throw std::runtime_error(w1250("Nie można zapisać pliku ") + w1250(path_.string()) + ": " +
+        throw std::runtime_error("Nie można zapisać pliku "_cp1250 + w1250(path_.string()) + ": " +
                                  std::strerror(error));
     }
 
@@ -113,7 +116,7 @@ bool dailyReportTask(Exporter& exporter, ServerInfo& record) {
         plugin::Value owner;
         check(session.server()->getParameter("IDENTYFIKATOR_WLASCICIELA", owner));
         std::string subject = "Dornval->Raport dzienny " + valueToText(owner) + " " + utf8(header);
-        std::string body = utf8(w1250("Raport dzienny za dzień: ") +
+        std::string body = utf8("Raport dzienny za dzień: "_cp1250 +
                                 formatShortDate(moment, exporter.formats) + " ");
         reportSent = exporter.sendMail(subject, body, attachments);
         record.mailSent = reportSent;
@@ -121,7 +124,7 @@ bool dailyReportTask(Exporter& exporter, ServerInfo& record) {
     });
 
     exporter.log.addLine("Stworzono raport:       " + yesNoText(created), false);
-    exporter.log.addLine(w1250("Raport dzienny wysłany: ") + yesNoText(reportSent), false);
+    exporter.log.addLine("Raport dzienny wysłany: "_cp1250 + yesNoText(reportSent), false);
     exporter.flushLog();
     session.releaseTaskServer(TaskServerKind::Report, report);
     session.releaseTaskServer(TaskServerKind::SecondReport, secondReport);

@@ -6,6 +6,9 @@
 #include "exporter/task_frame.h"
 #include "exporter/texts.h"
 #include "exporter/value_conversion.h"
+#include "platform/cp1250_literal.h"
+
+using namespace platform::literals;
 
 namespace dornval {
 namespace {
@@ -60,7 +63,7 @@ bool exportTask(Exporter& exporter, ServerInfo& record) {
         check(server->setEndDateCorrection(record.korektaDatyKoncowej));
 
         const std::string header = serverHeader(record);
-        exporter.log.addLine(header + w1250(" Eksport do Marvento: dane bieżące"), true);
+        exporter.log.addLine(header + " Eksport do Marvento: dane bieżące"_cp1250, true);
         exporter.print(header + " Eksport do Marvento: dane biezace... ", false);
         record.exported = true;
         double toDate = 0;
@@ -74,7 +77,7 @@ bool exportTask(Exporter& exporter, ServerInfo& record) {
             record.zamknietyMiesiac = formatWorkingMonth(workingYear, workingMonth);
         } else if (auto month =
                        closedMonthToExport(record.zamknietyMiesiac, workingYear, workingMonth)) {
-            exporter.log.addLine(header + w1250(" Eksport do Marvento: dane miesięczne"), true);
+            exporter.log.addLine(header + " Eksport do Marvento: dane miesięczne"_cp1250, true);
             exporter.print(header + " Eksport do Marvento: dane miesieczne... ", false);
             record.exported = true;
             double lastDay = month->lastDay;
@@ -99,8 +102,8 @@ bool exportTask(Exporter& exporter, ServerInfo& record) {
     });
 
     exporter.log.addLine("Eksportowano: " + yesNoText(record.exported), false);
-    exporter.log.addLine(w1250("Były pliki:   ") + yesNoText(record.hadFiles), false);
-    exporter.log.addLine(w1250("Wysłano:      ") + yesNoText(record.mailSent), false);
+    exporter.log.addLine("Były pliki:   "_cp1250 + yesNoText(record.hadFiles), false);
+    exporter.log.addLine("Wysłano:      "_cp1250 + yesNoText(record.mailSent), false);
     exporter.flushLog();
     session.logout();
     session.releaseTaskServer(TaskServerKind::Export, server);

@@ -8,7 +8,10 @@
 #include <stdexcept>
 
 #include "exporter/texts.h"
+#include "platform/cp1250_literal.h"
 #include "platform/date_time.h"
+
+using namespace platform::literals;
 
 namespace dornval {
 
@@ -29,7 +32,7 @@ void appendLinesToFile(const std::vector<std::string>& lines, const std::filesys
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
     int fd = ::open(path.c_str(), flags, 0666);
     auto fail = [&](int error) {
-        throw std::runtime_error(w1250("Nie można zapisać pliku ") + w1250(path.string()) + ": " +
+        throw std::runtime_error("Nie można zapisać pliku "_cp1250 + w1250(path.string()) + ": " +
                                  w1250(std::strerror(error)));
     };
     if (fd < 0) fail(errno);

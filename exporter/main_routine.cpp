@@ -7,7 +7,10 @@
 #include <cstring>
 
 #include "exporter/texts.h"
+#include "platform/cp1250_literal.h"
 #include "ui/ui.h"
+
+using namespace platform::literals;
 
 namespace dornval {
 namespace {
@@ -51,9 +54,7 @@ int runDornval(const std::vector<std::string>& arguments, const ProgramContext& 
             exporter.handleUnhandled(e.what());
         } catch (...) {
             exporter.failed = true;
-            exporter.handleUnhandled(
-                "Nieznany b\xB3\xB9"
-                "d");
+            exporter.handleUnhandled("Nieznany błąd"_cp1250);
         }
         if (failed != nullptr) *failed = exporter.failed;
     }

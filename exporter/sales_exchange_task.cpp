@@ -3,6 +3,9 @@
 #include "exporter/exporter.h"
 #include "exporter/task_frame.h"
 #include "exporter/texts.h"
+#include "platform/cp1250_literal.h"
+
+using namespace platform::literals;
 
 namespace dornval {
 
@@ -13,7 +16,7 @@ bool salesExchangeTask(Exporter& exporter, ServerInfo& record) {
     bool succeeded = runTaskSteps(exporter, [&] {
         session.open(record, {"Brondel.dll"});
         server = session.createTaskServer<plugin::WarehouseServer>(TaskServerKind::Warehouse);
-        exporter.log.addLine(serverHeader(record) + w1250(" Wymiana danych sprzedażowych: "), true);
+        exporter.log.addLine(serverHeader(record) + " Wymiana danych sprzedażowych: "_cp1250, true);
         check(server->exchangeSalesData());
         exporter.print("OK", true);
     });

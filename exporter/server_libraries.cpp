@@ -21,8 +21,8 @@ plugin::Server* ServerLibraries::create(const std::string& libraryFileName,
     auto entry = reinterpret_cast<plugin::CreateServerFunction>(
         found->second.symbol(plugin::kEntryPointName));
     if (entry == nullptr)
-        throw std::runtime_error(w1250("Brak funkcji ") + plugin::kEntryPointName +
-                                 w1250(" w bibliotece ") + libraryFileName);
+        throw std::runtime_error(std::string("Brak funkcji ") + plugin::kEntryPointName +
+                                 " w bibliotece " + libraryFileName);
     plugin::Server* server = entry(&classId, plugin::kInterfaceVersion);
     if (server == nullptr) throw std::runtime_error("Klasa nie jest zarejestrowana");
     return server;

@@ -3,6 +3,9 @@
 #include "exporter/configuration.h"
 #include "exporter/exporter.h"
 #include "exporter/texts.h"
+#include "platform/cp1250_literal.h"
+
+using namespace platform::literals;
 
 namespace dornval {
 
@@ -14,12 +17,10 @@ bool runTaskSteps(Exporter& exporter, const std::function<void()>& steps) {
     } catch (const std::exception& e) {
         message = e.what();
     } catch (...) {
-        message =
-            "Nieznany b\xB3\xB9"
-            "d";
+        message = "Nieznany błąd"_cp1250;
     }
     exporter.print("BLAD: " + message, true);
-    exporter.log.addLine(w1250("BŁĄD: ") + message, true);
+    exporter.log.addLine("BŁĄD: "_cp1250 + message, true);
     return false;
 }
 

@@ -1,6 +1,7 @@
-// The exporter's own texts. They are written here in UTF-8 for legibility and
-// used in Windows-1250, the code page of its files and log; the console gets
-// UTF-8 back at output.
+// The exporter works in Windows-1250, the code page of its files and log; its
+// own texts are "..."_cp1250 literals (platform/cp1250_literal.h). Texts that
+// come from the system in UTF-8 (file names, system messages) are converted
+// here, and the console gets UTF-8 back at output.
 #pragma once
 
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace dornval {
 
-// A UTF-8 literal as the Windows-1250 text the exporter works with.
+// A UTF-8 text from the system as the Windows-1250 text the exporter works with.
 inline std::string w1250(std::string_view utf8) {
     return platform::utf8ToCp1250(utf8);
 }

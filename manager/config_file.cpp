@@ -7,9 +7,13 @@
 #include <system_error>
 
 #include "contract/printer_section.h"
+#include "contract/result_codes.h"
 #include "manager/file_replace.h"
+#include "platform/cp1250_literal.h"
 #include "platform/ini_file.h"
 #include "ui/ui.h"
+
+using namespace platform::literals;
 
 namespace ledgix {
 
@@ -27,12 +31,11 @@ const char* const kActiveKeys[] = {"Producent", "Model", "Nazwa", "Plik sterowni
                                    "Pelna sciezka"};
 
 const char* const kReadOnlyText =
-    "ledgix.dll: Nie mo\xBFna zmodyfikowa\xE6 pliku konfiguracyjnego ledgix.ini\r\nSprawd\x9F czy "
-    "plik nie posiada atrybytu \"tylko do odczytu\"";
+    "ledgix.dll: Nie można zmodyfikować pliku konfiguracyjnego ledgix.ini\r\nSprawdź czy "
+    "plik nie posiada atrybytu \"tylko do odczytu\""_cp1250;
 const char* const kNotLoadedText =
-    "Nie za\xB3"
-    "adowany sterownik drukarki fiskalnej.\r\nNie mo\xBFna wystawia\xE6 dokument\xF3w "
-    "fiskalnych.";
+    "Nie załadowany sterownik drukarki fiskalnej.\r\nNie można wystawiać dokumentów "
+    "fiskalnych."_cp1250;
 
 // A person may press "Retry" as often as they like; an unattended answerer
 // that always retries must not keep the host in this loop for ever.
@@ -84,9 +87,9 @@ int32_t ConfigFile::readPrinterConfig(bool fromActive, const std::string& name) 
             settings.DriverFile = ini.readString(s, kDriverFile, "");
         }
         if (!fromActive) active.PrinterName = savedName;
-        return configured ? 0 : 112;
+        return configured ? result::kOk : result::kSettingsReadFailed;
     } catch (...) {
-        return 112;
+        return result::kSettingsReadFailed;
     }
 }
 
@@ -144,7 +147,7 @@ bool ConfigFile::eraseActivePrinter() {
 void ConfigFile::deleteConfigFile() {
     std::error_code error;
     if (std::filesystem::exists(path_, error) && !std::filesystem::remove(path_, error))
-        throw std::runtime_error("Nie mo\xBFna usun\xB9\xE6 pliku ledgix.ini!");
+        throw std::runtime_error("Nie można usunąć pliku ledgix.ini!"_cp1250);
     settings = TParametry{};
     active = TAktywnaDrukarka{};
 }

@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+#include "platform/cp1250_literal.h"
+
+using namespace platform::literals;
+
 namespace ledgix {
 namespace {
 
@@ -208,10 +212,7 @@ std::optional<std::string_view> findTemplate(std::string_view resourceName) {
 
 std::string loadTemplate(std::string_view resourceName) {
     auto bytes = findTemplate(resourceName);
-    if (!bytes)
-        throw std::runtime_error(
-            "B\xB3\xB9"
-            "d podczas odczytu zasobu aplikacji.");
+    if (!bytes) throw std::runtime_error("Błąd podczas odczytu zasobu aplikacji."_cp1250);
     return std::string(*bytes);
 }
 

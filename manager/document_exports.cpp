@@ -2,6 +2,7 @@
 #include <new>
 
 #include "contract/export.h"
+#include "contract/result_codes.h"
 #include "platform/ini_document.h"
 
 DF_EXPORT DfDokument* dfUtworzDokument(void) {
@@ -9,12 +10,12 @@ DF_EXPORT DfDokument* dfUtworzDokument(void) {
 }
 
 DF_EXPORT int32_t dfWczytajDokument(DfDokument* doc, const char* iniText) {
-    if (doc == nullptr) return -1;
+    if (doc == nullptr) return result::kDocumentNotRead;
     try {
         static_cast<platform::IniDocument*>(doc)->load(iniText ? iniText : "");
-        return 0;
+        return result::kOk;
     } catch (...) {
-        return -1;
+        return result::kDocumentNotRead;
     }
 }
 

@@ -1,30 +1,25 @@
-// The manager's own result codes and their texts, as dfOpisBledu gives them.
+// The manager's result codes and their texts, as dfOpisBledu gives them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "contract/records.h"
+#include "contract/result_codes.h"
 
 namespace ledgix {
 
-enum ManagerCode : int32_t {
-    kNoDriver = 200,
-    kNoConfigFile = 201,
-    kNoDriverFileKey = 202,
-    kNoActivePrinter = 203,
-    kNoDriverFile = 204,
-    kLoadFailed = 205,
-    kConfigNotWritable = 207,
-};
-
-enum PrinterCode : int32_t {
-    kTimeout = 101,
-    kCommandFailed = 104,
-    kBadReply = 107,
-    kSettingsNotRead = 112,
-    kDateDiffers = 116,
-};
+// The codes the manager gives (contract/result_codes.h names them all).
+using result::kBadReply;
+using result::kCommandFailed;
+using result::kConfigNotWritable;
+using result::kDateDiffers;
+using result::kLoadFailed;
+using result::kNoActivePrinter;
+using result::kNoConfigFile;
+using result::kNoDriver;
+using result::kNoDriverFile;
+using result::kNoDriverFileKey;
+using result::kTimeout;
 
 // Codes 200 to 210 (ManagerErrorTable) and 100 to 116 (PrinterErrorTable).
 bool inManagerTable(int32_t code);

@@ -4,6 +4,7 @@
 #include "contract/export.h"
 #include "manager/dispatch.h"
 #include "manager/entry_point_types.h"
+#include "manager/error_tables.h"
 #include "manager/ledgix.h"
 #include "manager/remote_mode.h"
 #include "platform/date_time.h"
@@ -15,19 +16,17 @@ using ledgix::guarded;
 
 namespace {
 
-constexpr int32_t kNoReceipt = -400;
-
 // 0 when the printer's date is the receipt's day, 116 when it differs, or the
 // printer's code when its date cannot be read.
 int32_t checkPrinterDate(double date) {
     int32_t year = 0, month = 0, day = 0;
     int32_t rc = dfPobierzDate(&year, &month, &day);
-    if (rc != 0) return rc;
+    if (rc != result::kOk) return rc;
     // The printer counts years from 2000.
     platform::CivilDateTime receipt = platform::decodeDateTime(date);
     if (year + 2000 != receipt.year || month != receipt.month || day != receipt.day)
         return ledgix::kDateDiffers;
-    return 0;
+    return result::kOk;
 }
 
 }  // namespace
@@ -36,10 +35,10 @@ DF_EXPORT int32_t dfDrukujParagon(DfDokument* receipt, double date, int32_t chec
     return guarded([&] {
         if ((checkDate & 0xFF) != 0) {
             int32_t rc = checkPrinterDate(date);
-            if (rc != 0) return rc;
+            if (rc != result::kOk) return rc;
         }
         if (remote::remoteModeOn()) {
-            if (receipt == nullptr) return kNoReceipt;
+            if (receipt == nullptr) return result::kNoDocument;
             const auto& document = *static_cast<const platform::IniDocument*>(receipt);
             std::vector<remote::CallParameter> params = {
                 {"Paragon", 'S', remote::receiptText(document)},

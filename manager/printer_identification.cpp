@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/cp1250_literal.h"
 #include "ui/ui.h"
+
+using namespace platform::literals;
 
 namespace ledgix {
 namespace {
@@ -65,16 +68,14 @@ bool validatePortAndSpeed(const ConfigFile& config) {
     const TParametry& s = config.settings;
     if (s.PortNumber < 1 || s.PortNumber > 4) {
         message(s.PrinterName +
-                    ": \rNumer portu jest nieprawid\xB3owy!\rProsz\xEA ustawi\xE6 poprawny port.",
+                    ": \rNumer portu jest nieprawidłowy!\rProszę ustawić poprawny port."_cp1250,
                 ui::MessageKind::Warning);
         ok = false;
     }
     if (std::find(kSpeedTable.begin(), kSpeedTable.end(), s.BaudRate) == kSpeedTable.end()) {
         message(s.PrinterName +
-                    ": \rPr\xEA"
-                    "dko\x9C\xE6 portu jest nieprawid\xB3owa!\rProsz\xEA ustawi\xE6 poprawn\xB9 "
-                    "pr\xEA"
-                    "dko\x9C\xE6 portu.",
+                    ": \rPrędkość portu jest nieprawidłowa!\rProszę ustawić poprawną "
+                    "prędkość portu."_cp1250,
                 ui::MessageKind::Warning);
         ok = false;
     }
@@ -95,7 +96,7 @@ CheckOutcome configuredPrinterCheck(ConfigFile& config, TestBinding& binding) {
     if (rc == kBindLoadFailed) {
         message("Brak pliku sterownika do drukarki " + s.PrinterName + " w katalogu: \r" +
                     s.DriverPath +
-                    "\rlub nieprawid\xB3owa nazwa sterownika!\rProsz\xEA skopiowa\xE6 plik: " +
+                    "\rlub nieprawidłowa nazwa sterownika!\rProszę skopiować plik: "_cp1250 +
                     s.DriverFile + " do w/w katalogu",
                 ui::MessageKind::Warning);
         return CheckOutcome::MissingLibrary;
@@ -107,10 +108,8 @@ CheckOutcome configuredPrinterCheck(ConfigFile& config, TestBinding& binding) {
     } else {
         std::string type, version;
         if (binding.printerVersion(type, version) != 0) {
-            message(
-                "Brak komunikacji z drukark\xB9. Prosz\xEA sprawdzi\xE6 pod\xB3\xB9"
-                "czenie drukarki.",
-                ui::MessageKind::Information);
+            message("Brak komunikacji z drukarką. Proszę sprawdzić podłączenie drukarki."_cp1250,
+                    ui::MessageKind::Information);
         } else {
             std::string number;
             if (containsText(type, "ELZAB") && binding.printerNumber(number) != 0)
@@ -120,17 +119,15 @@ CheckOutcome configuredPrinterCheck(ConfigFile& config, TestBinding& binding) {
                 int answer = ui::showMessageDialogEx(
                     "",
                     s.PrinterName +
-                        ": identyfikacja pozytywna.\r\nCzy chcesz zmieni\xE6 ustawienia drukarki?",
+                        ": identyfikacja pozytywna.\r\nCzy chcesz zmienić "
+                        "ustawienia drukarki?"_cp1250,
                     ui::MessageKind::Confirmation, ui::Tak | ui::Nie, ui::Nie, ui::Nie);
                 outcome = answer == ui::mrYes ? CheckOutcome::Change : CheckOutcome::Kept;
             } else {
                 message(
-                    "Drukarka pod\xB3\xB9"
-                    "czona jest niezgodna z drukark\xB9 ustawion\xB9 w konfiguracji "
-                    "programu.\rProsz\xEA pod\xB3\xB9"
-                    "czy\xE6 w\xB3"
-                    "a\x9C"
-                    "ciw\xB9 lub zmieni\xE6 ustawienia w konfiguracji drukarki.",
+                    "Drukarka podłączona jest niezgodna z drukarką ustawioną w konfiguracji "
+                    "programu.\rProszę podłączyć właściwą lub zmienić ustawienia w "
+                    "konfiguracji drukarki."_cp1250,
                     ui::MessageKind::Information);
             }
         }

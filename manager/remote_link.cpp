@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "manager/remote_protocol.h"
+#include "platform/cp1250_literal.h"
+
+using namespace platform::literals;
 
 namespace ledgix::remote {
 namespace {
@@ -11,9 +14,7 @@ namespace {
 // request to write; a reply wakes the read at once, whatever the slice.
 constexpr std::chrono::milliseconds kReadSlice{50};
 
-const char* const kRefused =
-    "Po\xB3\xB9"
-    "czenie odrzucone";
+const char* const kRefused = "Połączenie odrzucone"_cp1250;
 
 }  // namespace
 
@@ -109,10 +110,7 @@ void RemoteLink::run() {
                 failWaitingCall(request.id);
                 continue;
             }
-            setStatus(
-                "Wysy\xB3"
-                "anie: " +
-                request.line);
+            setStatus("Wysyłanie: "_cp1250 + request.line);
             try {
                 client_.writeLine(request.line + "\r");
             } catch (const std::exception& e) {

@@ -5,15 +5,18 @@
 
 #include "manager/error_tables.h"
 #include "manager/remote_link.h"
+#include "platform/cp1250_literal.h"
 #include "ui/ui.h"
+
+using namespace platform::literals;
 
 namespace ledgix::remote {
 namespace {
 
 const char* const kPromptCaption = "U W A G A !";
 const char* const kPromptText =
-    "Min\xB9\xB3 czas oczekiwania na wykonanie polecenia.\r\nCzy chcesz czeka\xE6 kolejne 15 "
-    "sekund?";
+    "Minął czas oczekiwania na wykonanie polecenia.\r\nCzy chcesz czekać kolejne 15 "
+    "sekund?"_cp1250;
 
 bool askKeepWaiting() {
     return ui::showMessageDialogEx(kPromptCaption, kPromptText, ui::MessageKind::Warning,

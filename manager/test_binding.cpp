@@ -4,8 +4,11 @@
 
 #include "manager/entry_point_types.h"
 #include "platform/counted_text.h"
+#include "platform/cp1250_literal.h"
 #include "platform/dynamic_library.h"
 #include "ui/ui.h"
+
+using namespace platform::literals;
 
 namespace ledgix {
 
@@ -78,18 +81,16 @@ int32_t TestBinding::bindDriver(const std::string& fullPath) {
     report_.clear();
     unbindDriver();
     if (!platform::libraryFileExists(fullPath))
-        report_ += "Brak pliku w okre\x9Clonej lokalizacji.\r\n";
+        report_ += "Brak pliku w określonej lokalizacji.\r\n"_cp1250;
     if (!library_.open(platform::resolveLibraryPath(fullPath))) {
-        report_ +=
-            "Nie za\xB3"
-            "adowano sterownika drukarki fiskalnej.\r\n";
+        report_ += "Nie załadowano sterownika drukarki fiskalnej.\r\n"_cp1250;
         plainMessage_(library_.errorText() + ": " + fullPath);
         return kBindLoadFailed;
     }
     for (int i = 0; i < kSlotCount; ++i) slots_[i] = library_.symbol(kEntryNames[i]);
     for (int i = 0; i < kSlotCount; ++i)
         if (slots_[i] == nullptr)
-            report_ += fullPath + ": " + kEntryNames[i] + " - funkcja nie obs\xB3ugiwana!\r\n";
+            report_ += fullPath + ": " + kEntryNames[i] + " - funkcja nie obsługiwana!\r\n"_cp1250;
     return report_.empty() ? 0 : kBindIncomplete;
 }
 
@@ -155,9 +156,7 @@ std::string TestBinding::printerName() {
 }
 
 std::string TestBinding::tableErrorText(int32_t code) {
-    if (code == kSlotEmpty)
-        return "Nie za\xB3"
-               "adowano procedury: DF_PROC_IS_NIL";
+    if (code == kSlotEmpty) return "Nie załadowano procedury: DF_PROC_IS_NIL"_cp1250;
     auto fn = entryAt<entry::DescribeError>(slots_, "_dfOpisBledu");
     if (!fn) return "";
     DfText text = nullptr;

@@ -9,13 +9,14 @@
 #include <functional>
 #include <string>
 
+#include "contract/result_codes.h"
 #include "platform/dynamic_library.h"
 
 namespace ledgix {
 
-constexpr int32_t kBindLoadFailed = -300;
-constexpr int32_t kSlotEmpty = -301;
-constexpr int32_t kBindIncomplete = -302;
+using result::kBindIncomplete;
+using result::kBindLoadFailed;
+using result::kSlotEmpty;
 
 class TestBinding {
   public:

@@ -7,8 +7,11 @@
 
 #include "platform/atomic_file.h"
 #include "platform/code_page.h"
+#include "platform/cp1250_literal.h"
 #include "platform/ini_integer.h"
 #include "platform/text_case.h"
+
+using namespace platform::literals;
 
 namespace platform {
 namespace {
@@ -124,7 +127,7 @@ std::string displayPath(const std::filesystem::path& path) {
 
 [[noreturn]] void badName(const std::filesystem::path& path, std::string_view name,
                           const char* what) {
-    throw IniError("Nieprawid\xB3owa nazwa " + std::string(what) + " \"" + std::string(name) +
+    throw IniError("Nieprawidłowa nazwa "_cp1250 + std::string(what) + " \"" + std::string(name) +
                    "\" w pliku " + displayPath(path));
 }
 
@@ -230,7 +233,7 @@ void IniFile::update(const std::function<bool(std::vector<std::string>&)>& chang
         for (const auto& line : lines) text += line + "\r\n";
         replaceFile(target, text, newFilePermissions_);
     } catch (const std::system_error& e) {
-        throw IniError("Nie mo\xBFna zapisa\xE6 pliku " + displayPath(path_) + ": " +
+        throw IniError("Nie można zapisać pliku "_cp1250 + displayPath(path_) + ": " +
                        systemText(e));
     }
 }
@@ -239,9 +242,8 @@ void IniFile::writeString(const std::string& section, const std::string& key,
                           const std::string& value) {
     checkNames(path_, section, key);
     if (value.find_first_of("\r\n") != std::string::npos)
-        throw IniError("Warto\x9C\xE6 klucza \"" + key + "\" w pliku " + displayPath(path_) +
-                       " zawiera znak ko\xF1"
-                       "ca wiersza");
+        throw IniError("Wartość klucza \""_cp1250 + key + "\" w pliku " + displayPath(path_) +
+                       " zawiera znak końca wiersza"_cp1250);
     update([&](std::vector<std::string>& texts) {
         std::vector<Line> lines;
         for (const auto& t : texts) lines.push_back(classify(t));

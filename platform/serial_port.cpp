@@ -260,7 +260,11 @@ void SerialPort::close() {
 }
 
 bool SerialPort::isConnected() const {
-    return state_ && state_->connected.load();
+    if (!state_ || !state_->connected.load()) return false;
+    // The receive thread notices a hang-up in its own time; the device is
+    // asked at once, so a caller never writes to a device known to be gone.
+    pollfd device{fd_, 0, 0};
+    return !(::poll(&device, 1, 0) == 1 && (device.revents & (POLLHUP | POLLERR | POLLNVAL)));
 }
 
 void SerialPort::write(std::string_view bytes) {

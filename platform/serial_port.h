@@ -79,7 +79,7 @@ class SerialPort {
     // thread then ends as soon as the handler returns.
     void close();
     bool isOpen() const { return fd_ >= 0; }
-    // False when the device vanished (the receive thread has ended).
+    // False when the device vanished (hung up, or the receive thread ended).
     bool isConnected() const;
     // The device the port was opened on (empty when closed).
     const std::string& devicePath() const { return device_; }

@@ -2,7 +2,10 @@
 
 #include <array>
 
+#include "platform/cp1250_literal.h"
 #include "ui/application_title.h"
+
+using namespace platform::literals;
 
 namespace ui {
 namespace {
@@ -14,7 +17,7 @@ const std::array<ButtonInfo, kButtonCount> kButtons = {{
     {2, "OK", "OK", mrOk},
     {3, "Anuluj", "&Anuluj", mrCancel},
     {4, "Przerwij", "&Przerwij", mrAbort},
-    {5, "Ponow", "P&on\xF3w", mrRetry},
+    {5, "Ponow", "P&onów"_cp1250, mrRetry},
     {6, "Ignoruj", "&Ignoruj", mrIgnore},
     {7, "Wszystkie", "&Wszystkie", mrAll},
     {8, "NieDlaWszystkich", "Nie dla wszystkich", mrNoToAll},
@@ -60,11 +63,9 @@ std::vector<ButtonInfo> buttonsOf(ButtonMask buttons) {
 std::string kindCaption(MessageKind kind) {
     switch (kind) {
         case MessageKind::Warning:
-            return "Ostrze\xBF"
-                   "enie";
+            return "Ostrzeżenie"_cp1250;
         case MessageKind::Error:
-            return "B\xB3\xB9"
-                   "d";
+            return "Błąd"_cp1250;
         case MessageKind::Information:
             return "Informacja";
         case MessageKind::Confirmation:

@@ -20,7 +20,7 @@ constexpr int kButtonCount = 11;
 constexpr ButtonMask kAllButtons = (1u << kButtonCount) - 1;
 
 const ButtonInfo& buttonAt(int position);
-// A caption as displayed: '&' accelerator marks removed ("P&on\xF3w" -> "Pon\xF3w"),
+// A caption as displayed: '&' accelerator marks removed ("P&onów" -> "Ponów"),
 // "&&" standing for one '&'.
 std::string displayCaption(const char* caption);
 // Buttons of the mask in position order.

@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include "platform/cp1250_literal.h"
+
 namespace ui {
 
+using namespace platform::literals;
+
 // "Prosze czekac..." in Windows-1250: the one text a later show may replace.
-inline constexpr const char* kPleaseWait = "Prosz\xEA czeka\xE6...";
+inline constexpr const char* kPleaseWait = "Proszę czekać..."_cp1250;
 
 class WaitWindowState {
   public:

@@ -6,7 +6,7 @@
 
 #include "contract/export.h"
 #include "driver/entry_table.h"
-#include "ui/ui.h"
+#include "driver/ui_notifier.h"
 
 namespace driver {
 
@@ -19,13 +19,15 @@ DriverLibrary& driverLibrary() {
 
 namespace {
 
+namespace code = driver::code;
+
 driver::DriverLibrary& library() {
     return driver::driverLibrary();
 }
 
 __attribute__((constructor)) void onLoad() {
     try {
-        ui::setModuleName(driver::libraryProfile().moduleName);
+        driver::setUiModuleName(driver::libraryProfile().moduleName);
     } catch (...) {
     }
 }
@@ -49,10 +51,10 @@ DF_EXPORT int32_t _dfAnulujParagon(void) {
     return library().AnulujParagon();
 }
 DF_EXPORT int32_t _dfPonowDrukowanieDokumentu(void) {
-    return 0;
+    return code::kOk;
 }
 DF_EXPORT int32_t _dfDrukujTowaryZablokowane(void) {
-    return 0;
+    return code::kOk;
 }
 
 DF_EXPORT int32_t _dfRaportDobowy(void) {
@@ -112,10 +114,10 @@ DF_EXPORT void _dfZwrocNazweDrukarki(DfText* name) {
     library().ZwrocNazweDrukarki(name);
 }
 DF_EXPORT int32_t _dfWyswietlZegarNaWyswietlaczu(void) {
-    return 0;
+    return code::kOk;
 }
 DF_EXPORT int32_t _dfPrzestawCzas(int32_t) {
-    return 0;
+    return code::kOk;
 }
 DF_EXPORT int32_t _dfWyswietlNapisNaWyswietlaczu(DfText text) {
     return library().WyswietlNapisNaWyswietlaczu(text);

@@ -1,11 +1,11 @@
 #include "drivers/kavrel/vivo_error_table.h"
 
-#include "driver/cp1250_literal.h"
+#include "platform/cp1250_literal.h"
+
+using namespace platform::literals;
 
 namespace kavrel {
 namespace {
-
-using namespace driver;
 
 const TBlad kVivoErrors[] = {
     {15, "Nieprawidłowe linie dodatkowe"_cp1250},

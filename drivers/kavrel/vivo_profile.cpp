@@ -1,7 +1,9 @@
 #include "drivers/kavrel/vivo_profile.h"
 
-#include "driver/cp1250_literal.h"
 #include "drivers/kavrel/vivo_error_table.h"
+#include "platform/cp1250_literal.h"
+
+using namespace platform::literals;
 
 namespace kavrel {
 

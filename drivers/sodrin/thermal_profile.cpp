@@ -1,6 +1,8 @@
 #include "drivers/sodrin/thermal_profile.h"
 
-#include "driver/cp1250_literal.h"
+#include "platform/cp1250_literal.h"
+
+using namespace platform::literals;
 
 namespace sodrin {
 

@@ -4,8 +4,9 @@
 
 #include <chrono>
 
-#include "driver/driver_object.h"
 #include "driver/frame_codec.h"
+#include "driver/printer.h"
+#include "driver/ui_notifier.h"
 #include "driver_test_support.h"
 #include "drivers/sodrin/thermal_profile.h"
 #include "platform/date_time.h"
@@ -26,8 +27,8 @@ std::string replyFrame(const std::string& body) {
 class DrvExchangeTest : public ::testing::Test {
   protected:
     DrvExchangeTest() {
-        driver.Settings.ReceiveTimeout = 1;
-        driver.Settings.ErrorMode = 1;
+        driver.Settings().ReceiveTimeout = 1;
+        driver.Settings().ErrorMode = 1;
     }
     void open() { driver.OpenPort(); }
     void respond(std::function<std::vector<Chunk>(const std::string&)> f) {
@@ -42,8 +43,11 @@ class DrvExchangeTest : public ::testing::Test {
     drvtest::UiCapture ui;
     std::shared_ptr<drvtest::Script> script = std::make_shared<drvtest::Script>();
     std::string directory;
-    TDfThermal driver{sodrin::thermalProfile(), directory,
-                      [s = script] { return std::make_unique<drvtest::ScriptedTransport>(s); }};
+    UiNotifier notifier;
+    Printer printer{sodrin::thermalProfile(), directory,
+                    [s = script] { return std::make_unique<drvtest::ScriptedTransport>(s); },
+                    notifier};
+    PrinterSession& driver = printer.Session();
 };
 
 TEST_F(DrvExchangeTest, StatusBytesAreDecoded) {
@@ -72,7 +76,7 @@ TEST_F(DrvExchangeTest, AFrameSplitAcrossManyChunksIsTakenWhenComplete) {
     });
     open();
     int32_t y = -1, m = -1, d = -1, h = -1, mi = -1;
-    ASSERT_EQ(driver.ReadDateTime(y, m, d, h, mi), 0);
+    ASSERT_EQ(printer.Queries().ReadDateTime(y, m, d, h, mi), 0);
     EXPECT_EQ(y, 24);
     EXPECT_EQ(mi, 30);
 }
@@ -83,7 +87,7 @@ TEST_F(DrvExchangeTest, GarbageBeforeTheFrameIsPassedOver) {
     });
     open();
     std::string type, version;
-    ASSERT_EQ(driver.ReadVersion(type, version), 0);
+    ASSERT_EQ(printer.Queries().ReadVersion(type, version), 0);
     EXPECT_EQ(type, "THERMAL");
     EXPECT_EQ(version, "1.02");
 }
@@ -95,7 +99,7 @@ TEST_F(DrvExchangeTest, ALateFrameIsNeverTakenAsTheNextReply) {
     });
     open();
     std::string type, version;
-    EXPECT_EQ(driver.ReadVersion(type, version), 101);
+    EXPECT_EQ(printer.Queries().ReadVersion(type, version), 101);
     EnqStatus enq;
     ASSERT_EQ(driver.QueryEnq(enq), 0);
     EXPECT_TRUE(enq.commandOk);  // 0x64, not the ESC of the late frame
@@ -112,12 +116,12 @@ TEST_F(DrvExchangeTest, ALateStatusByteIsNeverTakenAsTheNextReply) {
 }
 
 TEST_F(DrvExchangeTest, NoTimeAtAllFailsAtOnceButTheCommandIsWritten) {
-    driver.Settings.ReceiveTimeout = 0;
+    driver.Settings().ReceiveTimeout = 0;
     respond([](const std::string&) { return std::vector<Chunk>{{0ms, "\x64"}}; });
     open();
     EnqStatus enq;
-    EXPECT_EQ(driver.QueryEnq(enq), -500);
-    EXPECT_EQ(driver.LastError, 101);
+    EXPECT_EQ(driver.QueryEnq(enq), 101);
+    EXPECT_EQ(driver.LastError(), 101);
     EXPECT_EQ(written(), kEnq);
 }
 
@@ -127,7 +131,7 @@ TEST_F(DrvExchangeTest, AFailedEnqAfterTheClosingFrameIsNotHiddenByTheDleThatFol
         return std::vector<Chunk>{};  // ENQ is never answered
     });
     open();
-    EXPECT_EQ(driver.CheckReceiptEnd(), 101);
+    EXPECT_EQ(printer.Receipt().CheckReceiptEnd(), 101);
     EXPECT_EQ(written(), kDle + kEnq + kDle);
 }
 
@@ -137,7 +141,7 @@ TEST_F(DrvExchangeTest, PaperOutWhileTheReceiptEnds) {
         return std::vector<Chunk>{{0ms, "\x64"}};
     });
     open();
-    EXPECT_EQ(driver.CheckReceiptEnd(), 102);
+    EXPECT_EQ(printer.Receipt().CheckReceiptEnd(), 102);
 }
 
 TEST_F(DrvExchangeTest, ARefusedCommandReportsThePrintersErrorNumber) {
@@ -160,24 +164,24 @@ TEST_F(DrvExchangeTest, AReplyNotClosedProperlyIs23) {
     respond([](const std::string&) { return std::vector<Chunk>{{0ms, "\x1BP1#N5\x1BZ\x1B\\"}}; });
     open();
     EXPECT_EQ(driver.ReadLastError(), 23);
-    EXPECT_EQ(driver.LastError, 23);
+    EXPECT_EQ(driver.LastError(), 23);
 }
 
 TEST_F(DrvExchangeTest, APortThatTakesNothingIs30AndSaysSo) {
     open();
     script->failWrites = true;
     std::string reply;
-    EXPECT_FALSE(driver.Exchange(kEnq, reply));
-    EXPECT_EQ(driver.LastError, 30);
+    EXPECT_EQ(driver.Exchange(kEnq, reply), 30);
+    EXPECT_EQ(driver.LastError(), 30);
     EXPECT_EQ(driver.CommandResult(), 30);
     EXPECT_NE(ui.all().find("B\u0142ad wys\u0142ania polecenia do drukarki!"), std::string::npos);
-    EXPECT_EQ(driver.sendCommand(buildFrame("0#r")), 30);
+    EXPECT_EQ(driver.SendCommand(buildFrame("0#r")), 30);
 }
 
 TEST_F(DrvExchangeTest, AClosedPortIs105WithoutAMessage) {
     std::string reply;
-    EXPECT_FALSE(driver.Exchange(kEnq, reply));
-    EXPECT_EQ(driver.LastError, 105);
+    EXPECT_EQ(driver.Exchange(kEnq, reply), 105);
+    EXPECT_EQ(driver.LastError(), 105);
     EXPECT_EQ(driver.CommandResult(), 105);
     EXPECT_EQ(driver.CheckPaper(), 105);
     EXPECT_FALSE(driver.InTransaction());
@@ -186,8 +190,8 @@ TEST_F(DrvExchangeTest, AClosedPortIs105WithoutAMessage) {
 
 TEST_F(DrvExchangeTest, SuppressedSendingWritesNothing) {
     open();
-    driver.SendSuppressed = 1;
-    EXPECT_TRUE(driver.Send(buildFrame("0#r")));
+    driver.SetSendSuppressed(1);
+    EXPECT_EQ(driver.Send(buildFrame("0#r")), 0);
     EXPECT_EQ(driver.ReadLastError(), 0);
     EXPECT_EQ(written(), "");
 }
@@ -211,10 +215,10 @@ class DrvPeriodicReportTest : public DrvExchangeTest {
 TEST_F(DrvPeriodicReportTest, ByDatesAndByNumbers) {
     answer('\x74');
     open();
-    EXPECT_EQ(driver.PeriodicReportByDates(platform::encodeDate(2005, 3, 1),
-                                           platform::encodeDate(2005, 3, 31), 0),
+    EXPECT_EQ(printer.Till().PeriodicReportByDates(platform::encodeDate(2005, 3, 1),
+                                                   platform::encodeDate(2005, 3, 31), 0),
               0);
-    EXPECT_EQ(driver.PeriodicReportByNumbers(5, 10, 16), 0);
+    EXPECT_EQ(printer.Till().PeriodicReportByNumbers(5, 10, 16), 0);
     const std::string prelude = kDle + buildFrame("1#e") + kEnq;
     EXPECT_EQ(written(),
               prelude + buildFrame("5;3;1;5;3;31;0#o") + prelude + buildFrame("16#o5/10/"));
@@ -223,13 +227,13 @@ TEST_F(DrvPeriodicReportTest, ByDatesAndByNumbers) {
 TEST_F(DrvPeriodicReportTest, APrinterNotReadyGetsNoReport) {
     answer('\x70');  // off-line
     open();
-    EXPECT_EQ(driver.PeriodicReportByNumbers(5, 10, 16), 101);
+    EXPECT_EQ(printer.Till().PeriodicReportByNumbers(5, 10, 16), 101);
     EXPECT_EQ(written(), kDle);
     EXPECT_NE(ui.all().find("Kod b\u0142\u0119du: 101.  TIMEOUT"), std::string::npos);
 }
 
 TEST_F(DrvPeriodicReportTest, AClosedPortIsSaidSo) {
-    EXPECT_EQ(driver.PeriodicReportByDates(0, 0, 0), 105);
+    EXPECT_EQ(printer.Till().PeriodicReportByDates(0, 0, 0), 105);
     EXPECT_NE(ui.all().find("Port jest zamkni\u0119ty"), std::string::npos);
 }
 

@@ -53,6 +53,7 @@ class ScriptedTransport : public driver::PortTransport {
         open_ = false;
     }
     bool isOpen() const override { return open_; }
+    bool isConnected() const override { return open_; }
     void write(std::string_view bytes) override {
         std::vector<Chunk> replies;
         {

@@ -4,6 +4,7 @@
 #include "driver/driver_settings.h"
 #include "driver/frame_codec.h"
 #include "driver/sequence_log.h"
+#include "driver/ui_notifier.h"
 #include "driver_test_support.h"
 #include "drivers/sodrin/thermal_profile.h"
 #include "platform/date_time.h"
@@ -17,9 +18,10 @@ class DrvSettingsTest : public ::testing::Test {
   protected:
     int32_t load(const std::string& ini) {
         drvtest::writeBytes(file, ini);
-        return readDriverSettings(file, sodrin::thermalProfile(), loaded);
+        return readDriverSettings(file, sodrin::thermalProfile(), loaded, notifier);
     }
     drvtest::UiCapture ui;
+    UiNotifier notifier;
     drvtest::TempDir dir;
     std::filesystem::path file = dir / "ledgix.ini";
     DriverSettings loaded;
@@ -61,12 +63,13 @@ TEST_F(DrvSettingsTest, ValuesOfTheSection) {
 
 TEST_F(DrvSettingsTest, AMissingFileIsReportedAndAnUnreadableOneFails) {
     loaded.LogToFile = 7;
-    EXPECT_EQ(readDriverSettings(dir / "none.ini", sodrin::thermalProfile(), loaded), 113);
+    EXPECT_EQ(readDriverSettings(dir / "none.ini", sodrin::thermalProfile(), loaded, notifier),
+              113);
     EXPECT_EQ(loaded.LogToFile, 0);
     EXPECT_NE(ui.all().find("Brak pliku konfiguracyjnego w podanej \u015bcie\u017cce."),
               std::string::npos);
     std::filesystem::create_directory(dir / "dir.ini");
-    EXPECT_EQ(readDriverSettings(dir / "dir.ini", sodrin::thermalProfile(), loaded), 112);
+    EXPECT_EQ(readDriverSettings(dir / "dir.ini", sodrin::thermalProfile(), loaded, notifier), 112);
 }
 
 TEST_F(DrvSettingsTest, SaveWritesTheTransmissionSettingsAndTheFixedName) {
@@ -75,7 +78,7 @@ TEST_F(DrvSettingsTest, SaveWritesTheTransmissionSettingsAndTheFixedName) {
               0);
     ASSERT_EQ(writeDriverSettings(file, sodrin::thermalProfile(), loaded.Settings), 0);
     DriverSettings again;
-    ASSERT_EQ(readDriverSettings(file, sodrin::thermalProfile(), again), 0);
+    ASSERT_EQ(readDriverSettings(file, sodrin::thermalProfile(), again, notifier), 0);
     EXPECT_EQ(again.Settings.PrinterName, "POSNET THERMAL");
     EXPECT_EQ(again.Settings.BaudRate, 19200);
     EXPECT_EQ(again.Settings.PortNumber, 2);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/device_queries.h"
+#include "driver/printer_session.h"
 #include "driver/till_info.h"
 #include "driver/till_operations.h"
 #include "driver_test_support.h"
@@ -141,6 +142,43 @@ TEST(DrvParseInfo, BrokenRepliesAreRejected) {
               ParseInfoResult::BadContent);
     EXPECT_EQ(ParseInfo(infoReply("1;1;0;1;1;3;24;2;30;1/2/3/4/5/6/X"), info),
               ParseInfoResult::BadContent);
+}
+
+// A daily-report record as the printer sends it: its kind, the date and, for
+// the totals record, the time, three counters and eight amounts.
+TEST(DrvDailyRecord, ParsedApartFromTheExchange) {
+    drvtest::LocaleScope c("C");
+    const std::string totals = "1;2;3;1.50/2.00/0.00/0.00/0.00/0.00/0.00/4.25/";
+    struct Case {
+        const char* name;
+        std::string payload;
+        bool read;        // kind and date
+        bool totalsRead;  // the rest of a totals record
+    } cases[] = {
+        {"totals", "P10#X24;5;3;14;30;12;" + totals, true, true},
+        {"other_kind", "P11#X24;5;3;anything", true, false},
+        {"no_date", "P10#X24;5;", false, false},
+        {"date_not_a_number", "P10#X24;x;3;14;30;12;" + totals, false, false},
+        {"hour_out_of_range", "P10#X24;5;3;24;30;12;" + totals, true, false},
+        {"an_amount_missing", "P10#X24;5;3;14;30;12;1;2;3;1.50/", true, false},
+        {"a_counter_not_a_number", "P10#X24;5;3;14;30;12;1;y;3;" + totals.substr(6), true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DailyRecord record;
+        ASSERT_EQ(parseDailyRecord(k.payload, record), k.read);
+        EXPECT_EQ(record.totalsRead, k.totalsRead);
+    }
+    DailyRecord record;
+    ASSERT_TRUE(parseDailyRecord("P10#X24;5;3;14;30;12;" + totals, record));
+    EXPECT_EQ(record.kind, "10");
+    EXPECT_EQ(record.year, 24);
+    EXPECT_EQ(record.month, 5);
+    EXPECT_EQ(record.day, 3);
+    EXPECT_EQ(record.reportTime, platform::encodeDateTime({2024, 5, 3, 14, 30, 12, 0}));
+    EXPECT_EQ(record.counters, (std::array<int32_t, 3>{1, 2, 3}));
+    EXPECT_EQ(record.totals[0], 1.5);
+    EXPECT_EQ(record.totals[7], 4.25);
 }
 
 }  // namespace

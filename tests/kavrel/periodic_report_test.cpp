@@ -3,8 +3,9 @@
 // answer behind the wait window with twenty times the receive time-out.
 #include <gtest/gtest.h>
 
-#include "driver/driver_object.h"
 #include "driver/frame_codec.h"
+#include "driver/printer.h"
+#include "driver/ui_notifier.h"
 #include "drivers/kavrel/vivo_profile.h"
 #include "platform/date_time.h"
 #include "tests/driver/driver_test_support.h"
@@ -26,10 +27,10 @@ class KavrelPeriodicReportTest : public ::testing::Test {
   protected:
     KavrelPeriodicReportTest() {
         emu.exportAsPort(7);
-        driver.Settings.PortNumber = 7;
-        driver.Settings.ReceiveTimeout = 1;
-        driver.Settings.SendTimeout = 4;
-        driver.Settings.ErrorMode = 1;
+        driver.Settings().PortNumber = 7;
+        driver.Settings().ReceiveTimeout = 1;
+        driver.Settings().SendTimeout = 4;
+        driver.Settings().ErrorMode = 1;
         driver.OpenPort();
     }
     void expectReceived(const std::string& expected) {
@@ -37,21 +38,24 @@ class KavrelPeriodicReportTest : public ::testing::Test {
         EXPECT_EQ(shown(emu.received()), shown(expected));
     }
     void expectTimeoutsRestored() {
-        EXPECT_EQ(driver.Settings.ReceiveTimeout, 1);
-        EXPECT_EQ(driver.Settings.SendTimeout, 4);
+        EXPECT_EQ(driver.Settings().ReceiveTimeout, 1);
+        EXPECT_EQ(driver.Settings().SendTimeout, 4);
     }
 
     drvtest::UiCapture ui;
     ledgix_test::Emulator emu{{.model = "vivo"}};
     std::string directory;
-    driver::TDfThermal driver{kavrel::vivoProfile(), directory, driver::makeSerialTransport};
+    driver::UiNotifier notifier;
+    driver::Printer printer{kavrel::vivoProfile(), directory, driver::makeSerialTransport,
+                            notifier};
+    driver::PrinterSession& driver = printer.Session();
     const std::string prelude = kDle + checked("1#e") + kEnq;
 };
 
 TEST_F(KavrelPeriodicReportTest, AnAnswerLaterThanTheReceiveTimeOutIsAwaited) {
     emu.fault("after 2 delay 1500");  // from the ENQ after "#o": later than 1 s
-    EXPECT_EQ(driver.PeriodicReportByDates(platform::encodeDate(2005, 3, 1),
-                                           platform::encodeDate(2005, 3, 31), 0),
+    EXPECT_EQ(printer.Till().PeriodicReportByDates(platform::encodeDate(2005, 3, 1),
+                                                   platform::encodeDate(2005, 3, 31), 0),
               0);
     expectReceived(prelude + checked("5;3;1;5;3;31;0#o") + kEnq);
     expectTimeoutsRestored();
@@ -63,7 +67,7 @@ TEST_F(KavrelPeriodicReportTest, AnAnswerLaterThanTheReceiveTimeOutIsAwaited) {
 
 TEST_F(KavrelPeriodicReportTest, ARefusedReportIsShownAndReturned) {
     emu.fault("refuse #o 1024");
-    EXPECT_EQ(driver.PeriodicReportByNumbers(10, 5, 16), 1024);
+    EXPECT_EQ(printer.Till().PeriodicReportByNumbers(10, 5, 16), 1024);
     expectReceived(prelude + checked("16#o10/5/") + kEnq + checked("0#n"));
     expectTimeoutsRestored();
     const std::string log = ui.all();
@@ -81,9 +85,11 @@ class KavrelReportTimeoutsTest : public ::testing::Test {
     drvtest::UiCapture ui;
     std::shared_ptr<drvtest::Script> script = std::make_shared<drvtest::Script>();
     std::string directory;
-    driver::TDfThermal driver{kavrel::vivoProfile(), directory, [s = script] {
-                                  return std::make_unique<drvtest::ScriptedTransport>(s);
-                              }};
+    driver::UiNotifier notifier;
+    driver::Printer printer{
+        kavrel::vivoProfile(), directory,
+        [s = script] { return std::make_unique<drvtest::ScriptedTransport>(s); }, notifier};
+    driver::PrinterSession& driver = printer.Session();
 };
 
 TEST_F(KavrelReportTimeoutsTest, TwentyTimesTheReceiveTimeOutAndItsTwentyFoldForSending) {
@@ -109,22 +115,22 @@ TEST_F(KavrelReportTimeoutsTest, TwentyTimesTheReceiveTimeOutAndItsTwentyFoldFor
                 if (command == kEnq) {
                     if (reportSent) {
                         // Written on the caller's thread, inside the wait.
-                        seenReceive = driver.Settings.ReceiveTimeout;
-                        seenSend = driver.Settings.SendTimeout;
+                        seenReceive = driver.Settings().ReceiveTimeout;
+                        seenSend = driver.Settings().SendTimeout;
                     }
                     return std::vector<drvtest::Chunk>{{0ms, "\x6D"}};
                 }
                 return std::vector<drvtest::Chunk>{};
             };
         }
-        driver.Settings.ReceiveTimeout = c.receive;
-        driver.Settings.SendTimeout = c.send;
+        driver.Settings().ReceiveTimeout = c.receive;
+        driver.Settings().SendTimeout = c.send;
         driver.OpenPort();
-        EXPECT_EQ(driver.PeriodicReportByNumbers(1, 2, 0), 0);
+        EXPECT_EQ(printer.Till().PeriodicReportByNumbers(1, 2, 0), 0);
         EXPECT_EQ(seenReceive, c.receiveDuring);
         EXPECT_EQ(seenSend, c.sendDuring);
-        EXPECT_EQ(driver.Settings.ReceiveTimeout, c.receive);
-        EXPECT_EQ(driver.Settings.SendTimeout, c.send);
+        EXPECT_EQ(driver.Settings().ReceiveTimeout, c.receive);
+        EXPECT_EQ(driver.Settings().SendTimeout, c.send);
         driver.ClosePort();
     }
 }
@@ -135,13 +141,13 @@ TEST_F(KavrelReportTimeoutsTest, AReportFrameThePortDidNotTakeIsSaidSoWithoutWai
         if (command == kEnq) script->failWrites = true;  // from the report frame on
         return std::vector<drvtest::Chunk>{{0ms, "\x6D"}};
     };
-    driver.Settings.ReceiveTimeout = 1;
+    driver.Settings().ReceiveTimeout = 1;
     driver.OpenPort();
-    EXPECT_EQ(driver.PeriodicReportByNumbers(1, 2, 0), 30);
+    EXPECT_EQ(printer.Till().PeriodicReportByNumbers(1, 2, 0), 30);
     const std::string log = ui.all();
     EXPECT_NE(log.find("B\u0142ad wys\u0142ania polecenia do drukarki!"), std::string::npos) << log;
     EXPECT_EQ(log.find("\"wait\""), std::string::npos);
-    EXPECT_EQ(driver.Settings.ReceiveTimeout, 1);
+    EXPECT_EQ(driver.Settings().ReceiveTimeout, 1);
 }
 
 }  // namespace

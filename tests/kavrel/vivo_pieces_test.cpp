@@ -5,12 +5,13 @@
 
 #include <memory>
 
-#include "driver/driver_object.h"
 #include "driver/driver_settings.h"
 #include "driver/frame_codec.h"
+#include "driver/printer_session.h"
 #include "driver/printer_status_check.h"
 #include "driver/receipt_document.h"
 #include "driver/receipt_printer.h"
+#include "driver/ui_notifier.h"
 #include "drivers/kavrel/vivo_profile.h"
 #include "drivers/sodrin/thermal_profile.h"
 #include "platform/ini_file.h"
@@ -28,11 +29,12 @@ const PrinterProfile& vivo() {
 
 TEST(KavrelSettings, ItsOwnSectionAndDefaults) {
     drvtest::UiCapture ui;
+    UiNotifier notifier;
     drvtest::TempDir dir;
     const auto file = dir / "ledgix.ini";
     drvtest::writeBytes(file, "[POSNET THERMAL]\r\nNr portu=7\r\nNazwa=Kasa\r\n");
     DriverSettings loaded;
-    ASSERT_EQ(readDriverSettings(file, vivo(), loaded), 0);
+    ASSERT_EQ(readDriverSettings(file, vivo(), loaded, notifier), 0);
     EXPECT_EQ(loaded.Settings.PortNumber, 1);
     EXPECT_EQ(loaded.Settings.ReceiveTimeout, 4);
     EXPECT_EQ(loaded.Settings.PrinterName, "OPTIMUS VIVO");
@@ -40,7 +42,7 @@ TEST(KavrelSettings, ItsOwnSectionAndDefaults) {
     EXPECT_EQ(loaded.Settings.PrinterModel, "VIVO");
 
     drvtest::writeBytes(file, "[optimus vivo]\r\nNr portu=3\r\nNazwa=Kasa 2\r\nModel=X\r\n");
-    ASSERT_EQ(readDriverSettings(file, vivo(), loaded), 0);
+    ASSERT_EQ(readDriverSettings(file, vivo(), loaded, notifier), 0);
     EXPECT_EQ(loaded.Settings.PortNumber, 3);
     EXPECT_EQ(loaded.Settings.PrinterName, "Kasa 2");
     // Saving names the printer, whatever the file said.
@@ -176,10 +178,11 @@ TEST(KavrelLastError, NoShortCutWhileSendingIsSuppressed) {
     for (const PrinterProfile* profile : {&vivo(), &sodrin::thermalProfile()}) {
         SCOPED_TRACE(profile->moduleName);
         std::filesystem::remove(dir / "Sekw.txt");
-        TDfThermal driver(*profile, directory, factory);
-        driver.Settings.ReceiveTimeout = 0;
-        driver.SendSuppressed = 1;
-        driver.LogToFile = 1;
+        UiNotifier notifier;
+        PrinterSession driver(*profile, directory, factory, notifier);
+        driver.Settings().ReceiveTimeout = 0;
+        driver.SetSendSuppressed(1);
+        driver.SetLogToFile(1);
         driver.OpenPort();
         const std::string log = [&] {
             const int32_t result = driver.ReadLastError();

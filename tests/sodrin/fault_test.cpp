@@ -130,5 +130,61 @@ TEST_F(SodrinFaultTest, TheSerialDeviceVanishesMidReceipt) {
     lib->_dfZamknijPort();
 }
 
+// The serial device vanishes (the printer hangs up) and a printer comes back
+// under the same name (a stable link, as /dev/serial/by-id gives): the next
+// call opens it again and is served there, and no command the first printer
+// took is sent a second time.
+class SodrinPortComesBackTest : public SodrinFaultTest {
+  protected:
+    std::unique_ptr<ledgix_test::Emulator> plugIn() {
+        auto printer = std::make_unique<ledgix_test::Emulator>(ledgix_test::EmulatorOptions{
+            .clock = "2024-05-03 14:30:00", .extraArgs = {"--link", link()}});
+        setenv("LEDGIX_COM7", link().c_str(), 1);
+        return printer;
+    }
+    // The first printer hangs up after taking one more frame.
+    void hangUpAfterNextFrame(ledgix_test::Emulator& printer) { printer.fault("after 1 hangup"); }
+    void waitUntilGone(ledgix_test::Emulator& printer) {
+        ASSERT_TRUE(printer.waitFor([&] { return !std::filesystem::exists(link()); }));
+    }
+    std::string link() const { return (dir() / "printer").string(); }
+};
+
+TEST_F(SodrinPortComesBackTest, TheNextCallOpensItAgainAndSendsNothingTwice) {
+    auto first = plugIn();
+    ASSERT_EQ(lib->_dfInicjujPort(), 0);
+    first->sync();
+    first->clearWire();
+    hangUpAfterNextFrame(*first);
+    EXPECT_EQ(lib->_dfWplataDoKasy(12.5), 0);  // taken, then the device goes
+    waitUntilGone(*first);
+    EXPECT_EQ(first->received(), checked("0#i12.5/"));
+
+    auto second = plugIn();
+    int32_t year = 0, month = 0, day = 0;
+    ASSERT_EQ(lib->_dfPobierzDate(&year, &month, &day), 0);
+    EXPECT_EQ(day, 3);
+    // Opened afresh: only the clock query, never the cash-in again.
+    second->sync();
+    EXPECT_EQ(shown(second->received()), shown(checked("#c")));
+}
+
+TEST_F(SodrinPortComesBackTest, AnAbsentDeviceIsAClosedPortUntilItReturns) {
+    auto first = plugIn();
+    ASSERT_EQ(lib->_dfInicjujPort(), 0);
+    first->sync();
+    hangUpAfterNextFrame(*first);
+    EXPECT_EQ(lib->_dfWplataDoKasy(1), 0);
+    waitUntilGone(*first);
+    int32_t year = 0;
+    EXPECT_EQ(lib->_dfPobierzDate(&year, nullptr, nullptr), 105);
+    EXPECT_EQ(lib->_dfPobierzDate(&year, nullptr, nullptr), 105);
+
+    auto second = plugIn();
+    EXPECT_EQ(lib->_dfInicjujPort(), 0);  // _dfInicjujPort opens it again too
+    EXPECT_EQ(lib->_dfPobierzDate(&year, nullptr, nullptr), 0);
+    EXPECT_EQ(year, 24);
+}
+
 }  // namespace
 }  // namespace sodrintest

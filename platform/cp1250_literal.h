@@ -1,12 +1,14 @@
 // Windows-1250 text written as a UTF-8 literal in the source:
 // "Błąd"_cp1250 is the zero-terminated Windows-1250 bytes, converted while
-// compiling (a character without a Windows-1250 form does not compile).
+// compiling (a character without a Windows-1250 form does not compile). The
+// one way the suite writes a Polish text; a file uses it after
+// `using namespace platform::literals;`.
 #pragma once
 
 #include <array>
 #include <cstddef>
 
-namespace driver {
+namespace platform {
 
 namespace cp1250_detail {
 
@@ -81,9 +83,13 @@ struct Storage {
 
 }  // namespace cp1250_detail
 
+inline namespace literals {
+
 template <cp1250_detail::Utf8Literal S>
 constexpr const char* operator""_cp1250() {
     return cp1250_detail::Storage<S>::value.data();
 }
 
-}  // namespace driver
+}  // namespace literals
+
+}  // namespace platform
