@@ -167,7 +167,10 @@ int runForm(LedgixUiFormHandle* f, LedgixUiActionCallback callback, void* contex
         const QueuedAction a = queued.front();
         queued.erase(queued.begin());
         auto* c = find(f, a.control.c_str());
-        if (c != nullptr && a.kind == LEDGIX_UI_ACTION_SELECT) c->index = std::stoi(a.value);
+        if (c != nullptr && a.kind == LEDGIX_UI_ACTION_SELECT) {
+            c->index = std::stoi(a.value);  // a combo box shows the entry chosen
+            c->text = c->items.at(static_cast<size_t>(c->index));
+        }
         if (c != nullptr && a.kind == LEDGIX_UI_ACTION_SET) c->text = a.value;
         if (c != nullptr && a.kind == LEDGIX_UI_ACTION_CHECK) c->checked = std::stoi(a.value);
         const LedgixUiAction action{a.kind, a.control.c_str(), a.key, a.description.c_str()};
