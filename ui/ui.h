@@ -72,6 +72,16 @@ void hideWaitWindow();
 bool waitWindowShown();
 std::string waitWindowText();
 
+// Shows the wait window for a scope and hides it on every way out of it
+// (return, early stop, exception), so nothing stays on screen.
+class WaitWindowScope {
+  public:
+    explicit WaitWindowScope(const std::string& text) { showWaitWindow(text); }
+    ~WaitWindowScope() { hideWaitWindow(); }
+    WaitWindowScope(const WaitWindowScope&) = delete;
+    WaitWindowScope& operator=(const WaitWindowScope&) = delete;
+};
+
 // Runs a form (form.h, form_view.h) modally and returns its modal result: a
 // person works it in a window, or LEDGIX_UI_SCRIPT plays one (form_script.h);
 // with neither (the console without a script, or a script whose next block is
