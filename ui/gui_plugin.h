@@ -148,7 +148,9 @@ typedef struct LedgixUiPlugin {
     void (*hideWaitWindow)(void);
 
     /* ---- ABI 2 ---- */
-    /* Builds the form's widgets (not shown yet); NULL when it cannot. */
+    /* Builds the form's widgets (not shown yet); NULL when it cannot. The
+       description's texts live only during this call: the plugin copies
+       what it keeps. */
     LedgixUiFormHandle* (*createForm)(const LedgixUiForm* form);
     /* A text property; the text stays valid until the next call for this
        form. NULL for an unknown control. */

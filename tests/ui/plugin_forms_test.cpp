@@ -23,11 +23,13 @@ class PluginForms : public UiTest {
         queue_ = reinterpret_cast<Queue>(dlsym(handle_, "fakePluginQueueAction"));
         take_ = reinterpret_cast<const char* (*)()>(dlsym(handle_, "fakePluginTakeCalls"));
         refuse_ = reinterpret_cast<void (*)(int)>(dlsym(handle_, "fakePluginRefuseForms"));
-        ASSERT_TRUE(queue_ && take_ && refuse_);
+        setAbi_ = reinterpret_cast<void (*)(int)>(dlsym(handle_, "fakePluginSetAbi"));
+        ASSERT_TRUE(queue_ && take_ && refuse_ && setAbi_);
         take_();
     }
     void TearDown() override {
         refuse_(0);
+        setAbi_(LEDGIX_UI_PLUGIN_ABI);
         dlclose(handle_);
         UiTest::TearDown();
     }
@@ -46,6 +48,7 @@ class PluginForms : public UiTest {
     Queue queue_ = nullptr;
     const char* (*take_)() = nullptr;
     void (*refuse_)(int) = nullptr;
+    void (*setAbi_)(int) = nullptr;
     ui::FormDescription form_ = demo::demoForm();
     demo::DemoLogic logic_;
 };
@@ -104,6 +107,25 @@ TEST_F(PluginForms, AFormThePluginCannotBuildClosesAtOnce) {
     GetCapturedStderr();
     EXPECT_TRUE(logic_.trace.empty());
     EXPECT_EQ(formEvents(), (std::vector<std::string>{"closed"}));
+}
+
+// A plugin of the first interface still shows messages and the wait window;
+// its forms stay in memory and close at once.
+TEST_F(PluginForms, APluginOfTheFirstInterfaceStillShowsDialogs) {
+    setAbi_(1);
+    CaptureStderr();
+    EXPECT_EQ(ui::runForm(form_, logic_), ui::mrCancel);
+    EXPECT_EQ(ui::showMessageDialog("?", ui::MessageKind::Confirmation, ui::Tak | ui::Nie), 40);
+    ui::showWaitWindow("Raport");
+    ui::hideWaitWindow();
+    GetCapturedStderr();
+    EXPECT_TRUE(logic_.trace.empty());
+    EXPECT_EQ(
+        std::string(take_()),
+        "dialog module=test kind=3 caption=Potwierdzenie text=? buttons=Tak:&Tak:6,Nie:&Nie:7 "
+        "default=0 cancel=1 help=0\n"
+        "wait show Raport bar=0\n"
+        "wait hide\n");
 }
 
 }  // namespace

@@ -189,23 +189,23 @@ void destroyForm(LedgixUiFormHandle* f) {
     delete f;
 }
 
-const LedgixUiPlugin plugin = {LEDGIX_UI_PLUGIN_ABI,
-                               showDialog,
-                               nullptr,
-                               showWaitWindow,
-                               setWaitText,
-                               hideWaitWindow,
-                               createForm,
-                               getText,
-                               setText,
-                               getValue,
-                               setValue,
-                               getItemCount,
-                               getItem,
-                               setItems,
-                               runForm,
-                               closeForm,
-                               destroyForm};
+LedgixUiPlugin plugin = {LEDGIX_UI_PLUGIN_ABI,
+                         showDialog,
+                         nullptr,
+                         showWaitWindow,
+                         setWaitText,
+                         hideWaitWindow,
+                         createForm,
+                         getText,
+                         setText,
+                         getValue,
+                         setValue,
+                         getItemCount,
+                         getItem,
+                         setItems,
+                         runForm,
+                         closeForm,
+                         destroyForm};
 
 }  // namespace
 
@@ -231,4 +231,9 @@ DF_EXPORT void fakePluginQueueAction(int kind, const char* control, const char* 
 // For the tests: createForm fails (as a plugin that cannot build a window).
 DF_EXPORT void fakePluginRefuseForms(int refuse) {
     refuseForms = refuse != 0;
+}
+
+// For the tests: the interface version the plugin says it speaks.
+DF_EXPORT void fakePluginSetAbi(int abi) {
+    plugin.abiVersion = abi;
 }
