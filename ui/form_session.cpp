@@ -2,7 +2,9 @@
 
 #include <strings.h>
 
+#include <charconv>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/code_page.h"
 #include "ui/backend.h"
@@ -57,6 +59,38 @@ int entryNamed(const std::vector<std::string>& entries, const std::string& utf8)
     for (size_t i = 0; i < entries.size(); ++i)
         if (blanksFolded(displayCaption(entries[i].c_str())) == folded) return static_cast<int>(i);
     return -1;
+}
+
+// What `set CONTROL TEXT` leaves in the control (Windows-1250), or nullopt
+// with the reason when a person could not type it there.
+std::optional<std::string> typedValue(const ControlDescription& c, const std::string& utf8,
+                                      std::string* why) {
+    const std::string value = platform::utf8ToCp1250(utf8);
+    auto fail = [why](std::string reason) -> std::optional<std::string> {
+        *why = std::move(reason);
+        return std::nullopt;
+    };
+    switch (c.kind) {
+        case ControlKind::Edit:
+        case ControlKind::Number:
+            if (c.readOnly) return fail(c.name + " is read-only");
+            if (c.maxLength > 0 && value.size() > static_cast<size_t>(c.maxLength))
+                return fail(c.name + " takes at most " + std::to_string(c.maxLength) +
+                            " characters");
+            if (c.kind == ControlKind::Number && !fitsNumberBox(c, value))
+                return fail(c.name + " takes no \"" + utf8 + "\"");
+            return value;
+        case ControlKind::List:
+            if (!c.editable) return fail(c.name + " is a list to choose from");
+            return value;
+        case ControlKind::Date: {
+            const auto d = parseDateText(c.monthPicker ? value + "-01" : value);
+            if (!d) return fail(c.monthPicker ? "a month is yyyy-mm" : "a date is yyyy-mm-dd");
+            return dateText(*d);
+        }
+        default:
+            return fail(c.name + " is a " + controlKindName(c.kind) + ", nothing to type into");
+    }
 }
 
 std::optional<Key> keyNamed(const std::string& name) {
@@ -191,10 +225,12 @@ void FormSession::play(const ScriptLine& line) {
     auto refused = [&](const std::string& reason) { refuse(text, reason); };
 
     if (cmd.command == "answer") {
-        char* end = nullptr;
-        const long n = std::strtol(cmd.argument.c_str(), &end, 10);
-        if (cmd.argument.empty() || *end != '\0') return refused("answer needs a modal result");
-        queueScriptAnswer(static_cast<int>(n));
+        int result = 0;
+        const char* end = cmd.argument.data() + cmd.argument.size();
+        const auto parsed = std::from_chars(cmd.argument.data(), end, result);
+        if (cmd.argument.empty() || parsed.ec != std::errc() || parsed.ptr != end)
+            return refused("answer needs a modal result");
+        queueScriptAnswer(result);
         return;
     }
     if (cmd.command == "close") {
@@ -242,31 +278,9 @@ void FormSession::play(const ScriptLine& line) {
         return perform({PersonAction::Kind::Select, c->name, Key::Enter, true, text});
     }
     // set
-    const std::string value = platform::utf8ToCp1250(cmd.argument);
-    switch (c->kind) {
-        case ControlKind::Edit:
-        case ControlKind::Number:
-            if (c->readOnly) return refused(c->name + " is read-only");
-            if (c->maxLength > 0 && value.size() > static_cast<size_t>(c->maxLength))
-                return refused(c->name + " takes at most " + std::to_string(c->maxLength) +
-                               " characters");
-            if (c->kind == ControlKind::Number && !fitsNumberBox(*c, value))
-                return refused(c->name + " takes no \"" + cmd.argument + "\"");
-            view_.setText(c->name, value);
-            break;
-        case ControlKind::List:
-            if (!c->editable) return refused(c->name + " is a list to choose from");
-            view_.setText(c->name, value);
-            break;
-        case ControlKind::Date: {
-            const auto d = parseDateText(c->monthPicker ? value + "-01" : value);
-            if (!d) return refused(c->monthPicker ? "a month is yyyy-mm" : "a date is yyyy-mm-dd");
-            view_.setText(c->name, dateText(*d));
-            break;
-        }
-        default:
-            return refused(c->name + " is a " + kindName + ", nothing to type into");
-    }
+    const auto value = typedValue(*c, cmd.argument, &why);
+    if (!value) return refused(why);
+    view_.setText(c->name, *value);
     perform({PersonAction::Kind::Set, c->name, Key::Enter, true, text});
 }
 
