@@ -34,6 +34,14 @@ void FormView::setCaption(const std::string& control, const std::string& caption
     controls_.setText(control, TextProperty::Caption, caption);
 }
 
+std::string FormView::hint(const std::string& control) const {
+    return controls_.text(control, TextProperty::Hint);
+}
+
+void FormView::setHint(const std::string& control, const std::string& hint) {
+    controls_.setText(control, TextProperty::Hint, hint);
+}
+
 std::vector<std::string> FormView::items(const std::string& control) const {
     return controls_.items(control);
 }

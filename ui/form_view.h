@@ -55,6 +55,8 @@ class FormView {
     // The form's caption with an empty control name.
     std::string caption(const std::string& control = {}) const;
     void setCaption(const std::string& control, const std::string& caption);
+    std::string hint(const std::string& control) const;
+    void setHint(const std::string& control, const std::string& hint);
     std::vector<std::string> items(const std::string& control) const;
     // A list's or list box's index is cleared (-1) when its items change;
     // a radio group's and a page control's stay where they are if in range.
