@@ -83,6 +83,9 @@ ScriptBlock takeFormBlock(const std::string& formName) {
     }
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(trimmed(line));
+    // A byte-order mark (as some editors write UTF-8) is no part of the first line.
+    if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0)
+        lines[0] = trimmed(lines[0].substr(3));
 
     size_t at = position(path);
     while (at < lines.size() && isComment(lines[at])) ++at;

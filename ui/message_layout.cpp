@@ -16,6 +16,11 @@ MessageMetrics messageMetrics(Size c) {
             mulDiv(4, c.width, 4)};
 }
 
+bool kindHasIcon(DialogKind kind) {
+    return kind == DialogKind::Warning || kind == DialogKind::Error ||
+           kind == DialogKind::Information || kind == DialogKind::Confirmation;
+}
+
 int messageWrapWidth(int screenWidth) {
     return screenWidth / 2;
 }

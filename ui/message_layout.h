@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/dialog.h"
 #include "ui/message_rules.h"
 
 namespace ui {
@@ -35,6 +36,10 @@ struct MessageMetrics {
     bool operator==(const MessageMetrics&) const = default;
 };
 MessageMetrics messageMetrics(Size averageChar);
+
+// Whether a dialog of that kind shows a system icon (all but custom and the
+// plain box).
+bool kindHasIcon(DialogKind kind);
 
 // The width the message wraps at: half the screen width.
 int messageWrapWidth(int screenWidth);

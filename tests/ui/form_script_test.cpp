@@ -269,6 +269,19 @@ TEST_F(FormScript, FormsWithoutTheirBlockAtTheHeadCloseAtOnce) {
                 HasSubstr("form TfrmOther: the script has no more lines, closed as cancelled"));
 }
 
+TEST_F(FormScript, AByteOrderMarkAndWindowsLineEndsAreNoPartOfTheLines) {
+    useScript(
+        "\xEF\xBB\xBF"
+        "form TfrmDemo\r\nset edTimeOut 12\r\nclick btnAnuluj\r\n");
+    CaptureStderr();
+    EXPECT_EQ(ui::runForm(form_, logic_), ui::mrCancel);
+    GetCapturedStderr();
+    EXPECT_EQ(logic_.trace,
+              (std::vector<std::string>{"shown", "change edTimeOut", "click btnAnuluj"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{"shown", "action set edTimeOut 12",
+                                                  "action click btnAnuluj", "closed"}));
+}
+
 TEST_F(FormScript, ThePositionBelongsToTheScriptNamed) {
     useScript("form TfrmDemo\nset edTimeOut 1\nform TfrmDemo\nset edTimeOut 2\n", "a.txt");
     CaptureStderr();

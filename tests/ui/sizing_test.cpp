@@ -49,6 +49,9 @@ TEST(MessageLayout, MetricsFromTheAverageCharacter) {
     // 17.5, 87.5 rounded up; 16.25 and 22.75 to the nearest.
     EXPECT_EQ(messageMetrics({7, 12}), (MessageMetrics{14, 12, 18, 15, 88, 21, 7}));
     EXPECT_EQ(messageWrapWidth(1025), 512);
+    EXPECT_TRUE(kindHasIcon(DialogKind::Confirmation));
+    EXPECT_FALSE(kindHasIcon(DialogKind::Custom));
+    EXPECT_FALSE(kindHasIcon(DialogKind::Plain));
 }
 
 TEST(MessageLayout, ErrorWithOkOnly) {
