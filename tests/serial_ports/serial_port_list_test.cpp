@@ -117,8 +117,10 @@ std::string probeAsOrdinaryUser(const std::string& portName) {
     if (pid == 0) {
         ::close(pipeFds[0]);
         if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            [[maybe_unused]] ssize_t n = ::write(pipeFds[1], "skip", 4);
             std::_Exit(3);
+        }
         const auto probe = platform::probeSerialPort(portName);
         const std::string out = std::to_string(static_cast<int>(probe.access)) + " " + probe.group;
         [[maybe_unused]] ssize_t n = ::write(pipeFds[1], out.data(), out.size());
@@ -156,7 +158,9 @@ TEST(SerialPortProbe, TellsInUseFromNoPermission) {
     port.open();
     EXPECT_EQ(platform::probeSerialPort("COM232").access, Access::InUse);
     ::chmod(held.slavePath().c_str(), 0666);  // anybody may open it, but it is held
-    EXPECT_EQ(probeAsOrdinaryUser("COM232"), code(Access::InUse));
+    const std::string asUser = probeAsOrdinaryUser("COM232");
+    if (asUser == "skip") GTEST_SKIP() << "cannot become an ordinary user here";
+    EXPECT_EQ(asUser, code(Access::InUse));
     port.close();
     EXPECT_EQ(platform::probeSerialPort("COM232").access, Access::Available);
 
