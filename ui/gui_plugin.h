@@ -16,6 +16,8 @@
  * library's handlers then read and change the controls through the property
  * calls, and close the form with closeForm. The plugin never closes a form by
  * itself: the close box, Enter and Escape are reported like any action.
+ * When LEDGIX_UI_SCRIPT plays the form, the library works the widgets
+ * through the property calls alone and never calls runForm.
  * A plugin of ABI 1 still serves dialogs and the wait window; its forms are
  * kept in memory and close at once, as on the console. */
 #pragma once
