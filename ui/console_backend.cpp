@@ -1,6 +1,8 @@
 #include "ui/console_backend.h"
 
 #include "platform/code_page.h"
+#include "ui/form_script.h"
+#include "ui/memory_controls.h"
 #include "ui/module_name.h"
 #include "ui/scripted_answers.h"
 #include "ui/stderr_output.h"
@@ -59,18 +61,30 @@ std::string describe(const Dialog& dialog, const UnattendedAnswer& answer) {
 }  // namespace
 
 int ConsoleBackend::showDialog(const Dialog& dialog) {
-    const UnattendedAnswer answer = unattendedAnswer(dialog, takeScriptedAnswer());
+    // An `answer N` line of the form script comes before LEDGIX_UI_ANSWERS.
+    UnattendedAnswer answer;
+    if (const auto scripted = takeScriptAnswer())
+        answer = {*scripted, "LEDGIX_UI_SCRIPT", {}};
+    else
+        answer = unattendedAnswer(dialog, takeScriptedAnswer());
     std::string out;
     if (!answer.warning.empty()) out = prefix() + "warning: " + answer.warning + "\n";
     writeToStderr(out + describe(dialog, answer));
     return answer.result;
 }
 
-int ConsoleBackend::showForm(const std::string& formName) {
-    writeToStderr(prefix() + "form " + platform::cp1250ToUtf8(formName) +
-                  ": no window in console mode, closed as cancelled (" + std::to_string(mrCancel) +
-                  ")\n");
-    return mrCancel;
+std::unique_ptr<FormControls> ConsoleBackend::createForm(const FormDescription& form) {
+    return std::make_unique<MemoryControls>(form);
+}
+
+void ConsoleBackend::formNote(const std::string& formName, const std::string& utf8) {
+    writeToStderr(prefix() + "form " + platform::cp1250ToUtf8(formName) + ": " + utf8 + "\n");
+}
+
+void ConsoleBackend::formNotShown(const std::string& formName, const std::string& why) {
+    std::string text = prefix() + "form " + platform::cp1250ToUtf8(formName) + ": ";
+    text += why.empty() ? "no window in console mode" : why;
+    writeToStderr(text + ", closed as cancelled (" + std::to_string(mrCancel) + ")\n");
 }
 
 void ConsoleBackend::waitWindowShown(const std::string& text, bool) {

@@ -65,4 +65,22 @@ JsonLine& JsonLine::texts(std::string_view name, const std::vector<std::string>&
     return *this;
 }
 
+JsonLine& JsonLine::boolean(std::string_view name, bool value) {
+    key(name);
+    body_ += value ? "true" : "false";
+    return *this;
+}
+
+JsonLine& JsonLine::null(std::string_view name) {
+    key(name);
+    body_ += "null";
+    return *this;
+}
+
+JsonLine& JsonLine::raw(std::string_view name, std::string_view json) {
+    key(name);
+    body_ += json;
+    return *this;
+}
+
 }  // namespace ui

@@ -17,6 +17,13 @@ class JsonLine {
     JsonLine& text(std::string_view key, std::string_view utf8);
     JsonLine& number(std::string_view key, long long value);
     JsonLine& texts(std::string_view key, const std::vector<std::string>& utf8);
+    JsonLine& boolean(std::string_view key, bool value);
+    // null, for a field that has no value
+    JsonLine& null(std::string_view key);
+    // A value already written as JSON (a nested object).
+    JsonLine& raw(std::string_view key, std::string_view json);
+    // The object with its closing brace, without the line feed.
+    std::string object() const { return body_ + "}"; }
     // The object with its closing brace and a line feed.
     std::string str() const { return body_ + "}\n"; }
 

@@ -10,12 +10,17 @@ class PluginBackend final : public Backend {
   public:
     explicit PluginBackend(const LedgixUiPlugin& plugin) : plugin_(plugin) {}
     int showDialog(const Dialog& dialog) override;
-    int showForm(const std::string& formName) override;
     void waitWindowShown(const std::string& text, bool withProgressBar) override;
     void waitTextChanged(const std::string& text) override;
     void waitWindowHidden() override;
+    // Widgets of the plugin (ABI 2); controls in memory for a plugin of ABI 1
+    // or one that cannot build the form.
+    std::unique_ptr<FormControls> createForm(const FormDescription& form) override;
+    bool canRunForPerson(const FormControls& controls) override;
+    void runForPerson(FormControls& controls, FormSession& session) override;
 
   private:
+    bool hasForms() const;
     const LedgixUiPlugin& plugin_;
 };
 

@@ -2,8 +2,10 @@
 // it. No exception leaves these functions: the callers sit behind C exports.
 #include "ui/ui.h"
 
+#include "platform/code_page.h"
 #include "ui/backend.h"
 #include "ui/dialog.h"
+#include "ui/form_session.h"
 #include "ui/stderr_output.h"
 #include "ui/ui_log.h"
 #include "ui/wait_window.h"
@@ -107,15 +109,26 @@ std::string waitWindowText() {
     return waitWindowState().text();
 }
 
-int showForm(const std::string& formName) {
+int runForm(const FormDescription& form, FormLogic& logic) {
     try {
-        const int result = activeBackend().showForm(formName);
-        logForm(formName, result);
-        return result;
+        const std::string fault = descriptionFault(form);
+        if (!fault.empty()) {
+            writeToStderr("ledgix ui: form " + platform::cp1250ToUtf8(form.name) +
+                          " not shown: " + platform::cp1250ToUtf8(fault) + "\n");
+            return mrCancel;
+        }
+        return runFormOn(activeBackend(), form, logic);
     } catch (...) {
         reportFailure("a form");
         return mrCancel;
     }
+}
+
+int showForm(const std::string& formName) {
+    FormDescription form;
+    form.name = formName;
+    FormLogic noHandlers;
+    return runForm(form, noHandlers);
 }
 
 }  // namespace ui

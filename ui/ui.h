@@ -72,8 +72,26 @@ void hideWaitWindow();
 bool waitWindowShown();
 std::string waitWindowText();
 
-// Opens a named form modally; returns its modal result. Without a display the
-// form closes at once as cancelled (mrCancel).
+// Shows the wait window for a scope and hides it on every way out of it
+// (return, early stop, exception), so nothing stays on screen.
+class WaitWindowScope {
+  public:
+    explicit WaitWindowScope(const std::string& text) { showWaitWindow(text); }
+    ~WaitWindowScope() { hideWaitWindow(); }
+    WaitWindowScope(const WaitWindowScope&) = delete;
+    WaitWindowScope& operator=(const WaitWindowScope&) = delete;
+};
+
+// Runs a form (form.h, form_view.h) modally and returns its modal result: a
+// person works it in a window, or LEDGIX_UI_SCRIPT plays one (form_script.h);
+// with neither (the console without a script, or a script whose next block is
+// not this form's) it closes at once as cancelled (mrCancel) without its
+// handlers running. An invalid description is reported and gives mrCancel.
+class FormLogic;
+struct FormDescription;
+int runForm(const FormDescription& form, FormLogic& logic);
+
+// A form known only by name, with no controls and no handlers.
 int showForm(const std::string& formName);
 
 }  // namespace ui

@@ -23,7 +23,25 @@ void noteFailure(const char* path, int error) {
                   std::strerror(error) + "\n");
 }
 
-void appendLine(const std::string& line) {
+JsonLine start() {
+    return JsonLine().text("module", platform::cp1250ToUtf8(moduleName()));
+}
+
+// The displayed caption of the shown button at a position; null when none.
+JsonLine& buttonField(JsonLine& line, const char* key, const Dialog& dialog, int position) {
+    const ButtonInfo* b = shownButton(dialog, position);
+    if (b == nullptr) return line.null(key);
+    return line.text(key, platform::cp1250ToUtf8(displayCaption(b->caption)));
+}
+
+}  // namespace
+
+bool uiLogEnabled() {
+    const char* path = std::getenv(kLogVariable);
+    return path != nullptr && *path != '\0';
+}
+
+void appendLogLine(const std::string& line) {
     const char* path = std::getenv(kLogVariable);
     if (path == nullptr || *path == '\0') return;
     const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
@@ -36,32 +54,22 @@ void appendLine(const std::string& line) {
     ::close(fd);
 }
 
-JsonLine start() {
-    return JsonLine().text("module", platform::cp1250ToUtf8(moduleName()));
-}
-
-}  // namespace
-
 void logDialog(const Dialog& dialog, int result) {
     std::vector<std::string> captions;
     for (const auto& b : dialog.buttons)
         captions.push_back(platform::cp1250ToUtf8(displayCaption(b.caption)));
-    appendLine(start()
-                   .text("kind", dialogKindName(dialog.kind))
-                   .text("caption", platform::cp1250ToUtf8(dialog.caption))
-                   .text("text", platform::cp1250ToUtf8(dialog.text))
-                   .texts("buttons", captions)
-                   .number("result", result)
-                   .str());
+    JsonLine line = start();
+    line.text("kind", dialogKindName(dialog.kind))
+        .text("caption", platform::cp1250ToUtf8(dialog.caption))
+        .text("text", platform::cp1250ToUtf8(dialog.text))
+        .texts("buttons", captions);
+    buttonField(line, "default", dialog, dialog.defaultPosition);
+    buttonField(line, "cancel", dialog, dialog.cancelPosition);
+    appendLogLine(line.number("result", result).str());
 }
 
 void logWait(const char* action, const std::string& text) {
-    appendLine(start().text("wait", action).text("text", platform::cp1250ToUtf8(text)).str());
-}
-
-void logForm(const std::string& formName, int result) {
-    appendLine(
-        start().text("form", platform::cp1250ToUtf8(formName)).number("result", result).str());
+    appendLogLine(start().text("wait", action).text("text", platform::cp1250ToUtf8(text)).str());
 }
 
 }  // namespace ui

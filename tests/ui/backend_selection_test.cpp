@@ -78,7 +78,7 @@ TEST_F(BackendSelection, PluginShowsDialogsFormsAndTheWaitWindow) {
                                       ui::Przerwij | ui::Ponow | ui::Pomoc, ui::Ponow, 0, 12),
               40 + 1);
     EXPECT_EQ(ui::showMessageDialog("?", ui::MessageKind::Confirmation, ui::Nie), 40 - 1);
-    EXPECT_EQ(ui::showForm("TfrmOpcje"), 1);
+    EXPECT_EQ(ui::showForm("TfrmOpcje"), ui::mrCancel);  // the person did nothing
     ui::showWaitWindow("Prosz\xEA czeka\xE6...", true);
     ui::showWaitWindow("Raport");
     ui::hideWaitWindow();
@@ -90,14 +90,18 @@ TEST_F(BackendSelection, PluginShowsDialogsFormsAndTheWaitWindow) {
               "help=12\n"
               "dialog module=test kind=3 caption=Potwierdzenie text=? buttons=Nie:&Nie:7 "
               "default=-1 cancel=0 help=0\n"
-              "form module=test name=TfrmOpcje\n"
+              "form create module=test name=TfrmOpcje caption= controls=\n"
+              "form run TfrmOpcje\n"
+              "form close TfrmOpcje 2\n"
+              "form destroy TfrmOpcje\n"
               "wait show Prosz\u0119 czeka\u0107... bar=1\n"
               "wait text Raport\n"
               "wait hide\n");
     const auto lines = logLines();
-    ASSERT_EQ(lines.size(), 6u);  // logged in any mode
+    ASSERT_EQ(lines.size(), 7u);  // logged in any mode
     EXPECT_THAT(lines[0], HasSubstr("\"result\": 41}"));
-    EXPECT_THAT(lines[2], HasSubstr("\"form\": \"TfrmOpcje\", \"result\": 1}"));
+    EXPECT_THAT(lines[2], HasSubstr("\"form\": \"TfrmOpcje\", \"event\": \"shown\""));
+    EXPECT_THAT(lines[3], HasSubstr("\"event\": \"closed\", \"result\": 2"));
 }
 
 TEST_F(BackendSelection, ConsoleModeIgnoresThePlugin) {

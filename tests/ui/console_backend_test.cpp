@@ -70,7 +70,10 @@ TEST_F(ConsoleBackend, FormClosesAtOnceAsCancelledWithoutTakingAnAnswer) {
     EXPECT_EQ(GetCapturedStderr(),
               "[test] form TfrmOpcje: no window in console mode, closed as cancelled (2)\n");
     EXPECT_EQ(env("LEDGIX_UI_ANSWERS"), "1");
-    EXPECT_EQ(logText(), "{\"module\": \"test\", \"form\": \"TfrmOpcje\", \"result\": 2}\n");
+    EXPECT_EQ(
+        logText(),
+        "{\"module\": \"test\", \"form\": \"TfrmOpcje\", \"event\": \"closed\", \"result\": 2, "
+        "\"caption\": \"\", \"controls\": {}}\n");
 }
 
 TEST_F(ConsoleBackend, WaitTextsGoToStandardError) {

@@ -46,6 +46,30 @@ TEST_P(ButtonRules, DefaultAndCancelPositions) {
 INSTANTIATE_TEST_SUITE_P(MessageRules, ButtonRules, ::testing::ValuesIn(kButtonRules),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MessageRules, ButtonRowForAView) {
+    const struct {
+        ButtonMask buttons, defaultMask, cancelMask;
+        std::vector<std::string> shown;
+        int defaultIndex, cancelIndex;
+    } cases[] = {
+        // Przerwij, Ponow, Ignoruj: Ponow is default; Escape's OK is not shown.
+        {112, 0, 0, {"Przerwij", "Ponow", "Ignoruj"}, 1, -1},
+        {Tak | Nie | Anuluj, 0, 0, {"Tak", "Nie", "Anuluj"}, 0, 2},
+        {Tak | Nie, Nie, Nie, {"Tak", "Nie"}, 1, 1},
+        {OK, 0, 0, {"OK"}, 0, 0},
+        {Nie, 0, 0, {"Nie"}, -1, 0},  // the default falls on Ponow, not shown
+        {0, 0, 0, {}, -1, -1},
+    };
+    for (const auto& c : cases) {
+        const ButtonRow row = buttonRow(c.buttons, c.defaultMask, c.cancelMask);
+        std::vector<std::string> names;
+        for (const auto& b : row.shown) names.push_back(b.componentName);
+        EXPECT_EQ(names, c.shown) << c.buttons;
+        EXPECT_EQ(row.defaultIndex, c.defaultIndex) << c.buttons;
+        EXPECT_EQ(row.cancelIndex, c.cancelIndex) << c.buttons;
+    }
+}
+
 TEST(MessageRules, ButtonTableInPositionOrder) {
     EXPECT_EQ(112, Przerwij | Ponow | Ignoruj);
     const auto all = buttonsOf(kAllButtons | 0xF800);

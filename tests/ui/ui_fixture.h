@@ -20,8 +20,10 @@
 class UiTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* name : {"LEDGIX_UI", "LEDGIX_UI_ANSWERS", "LEDGIX_UI_LOG",
-                                 "LEDGIX_UI_PLUGIN", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        for (const char* name :
+             {"LEDGIX_UI", "LEDGIX_UI_ANSWERS", "LEDGIX_UI_LOG", "LEDGIX_UI_PLUGIN", "DISPLAY",
+              "WAYLAND_DISPLAY", "LEDGIX_UI_SCRIPT", "LEDGIX_UI_SCRIPT_POSITION",
+              "LEDGIX_UI_SCRIPT_ANSWERS"}) {
             const char* value = std::getenv(name);
             saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
         }
@@ -33,6 +35,9 @@ class UiTest : public ::testing::Test {
         setenv("LEDGIX_UI", "console", 1);
         unsetenv("LEDGIX_UI_ANSWERS");
         unsetenv("LEDGIX_UI_PLUGIN");
+        unsetenv("LEDGIX_UI_SCRIPT");
+        unsetenv("LEDGIX_UI_SCRIPT_POSITION");
+        unsetenv("LEDGIX_UI_SCRIPT_ANSWERS");
         setenv("LEDGIX_UI_LOG", logPath_.c_str(), 1);
         ui::setModuleName("test");
     }
@@ -61,6 +66,13 @@ class UiTest : public ::testing::Test {
         std::istringstream in(logText());
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
+    }
+
+    // Writes the script (UTF-8) and points LEDGIX_UI_SCRIPT at it.
+    void useScript(const std::string& text, const std::string& fileName = "script.txt") {
+        const auto path = dir_ / fileName;
+        std::ofstream(path, std::ios::binary) << text;
+        setenv("LEDGIX_UI_SCRIPT", path.c_str(), 1);
     }
 
     static std::optional<std::string> env(const char* name) {

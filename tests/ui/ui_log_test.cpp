@@ -36,14 +36,19 @@ TEST_F(UiLog, DialogLineInUtf8WithDisplayedCaptions) {
     ui::showMessageDialogEx("W\xB3\x61sny", "\tx\x01", ui::MessageKind::Custom, 0, 0, 0);
     ui::showPlainMessage("Brak papieru");
     GetCapturedStderr();
-    EXPECT_EQ(logText(),
-              "{\"module\": \"sodrin\", \"kind\": \"error\", \"caption\": \"B\u0142\u0105d\", "
-              "\"text\": \"Zaj\u0119ty port \\\"COM1\\\"\\\\\\r\\nSpr\u00F3bowa\u0107 ponownie?\", "
-              "\"buttons\": [\"Przerwij\", \"Pon\u00F3w\", \"Ignoruj\"], \"result\": 4}\n"
-              "{\"module\": \"sodrin\", \"kind\": \"custom\", \"caption\": \"W\u0142asny\", "
-              "\"text\": \"\\tx\\u0001\", \"buttons\": [], \"result\": 2}\n"
-              "{\"module\": \"sodrin\", \"kind\": \"plain\", \"caption\": \"ui_tests\", "
-              "\"text\": \"Brak papieru\", \"buttons\": [\"OK\"], \"result\": 1}\n");
+    EXPECT_EQ(
+        logText(),
+        "{\"module\": \"sodrin\", \"kind\": \"error\", \"caption\": \"B\u0142\u0105d\", "
+        "\"text\": \"Zaj\u0119ty port \\\"COM1\\\"\\\\\\r\\nSpr\u00F3bowa\u0107 ponownie?\", "
+        "\"buttons\": [\"Przerwij\", \"Pon\u00F3w\", \"Ignoruj\"], \"default\": \"Pon\u00F3w\", "
+        "\"cancel\": null, \"result\": 4}\n"
+        "{\"module\": \"sodrin\", \"kind\": \"custom\", \"caption\": \"W\u0142asny\", "
+        "\"text\": \"\\tx\\u0001\", \"buttons\": [], \"default\": null, \"cancel\": null, "
+        "\"result\": 2}\n"
+        "{\"module\": \"sodrin\", \"kind\": \"plain\", \"caption\": \"ui_tests\", "
+        "\"text\": \"Brak papieru\", \"buttons\": [\"OK\"], \"default\": \"OK\", \"cancel\": "
+        "\"OK\", "
+        "\"result\": 1}\n");
 }
 
 TEST_F(UiLog, EveryKindIsNamed) {

@@ -68,3 +68,22 @@ TEST_F(WaitWindow, ShowOnExistingWindowFollowsTheRule) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WaitWindow, ScopeHidesItOnEveryWayOut) {
+    ::testing::internal::CaptureStderr();
+    auto stopsEarly = [](bool early) {
+        ui::WaitWindowScope wait("Trwa sprawdzanie ...");
+        if (early) return 1;
+        throw std::runtime_error("failed");
+    };
+    EXPECT_EQ(stopsEarly(true), 1);
+    EXPECT_FALSE(ui::waitWindowShown());
+    EXPECT_THROW(stopsEarly(false), std::runtime_error);
+    EXPECT_FALSE(ui::waitWindowShown());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logLines().size(), 4u);  // show, hide, show, hide
+}
+
+}  // namespace
