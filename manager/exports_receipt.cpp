@@ -34,6 +34,11 @@ int32_t checkPrinterDate(double date) {
 
 DF_EXPORT int32_t dfDrukujParagon(DfDokument* receipt, double date, int32_t checkDate) {
     return guarded([&] {
+        // A receipt the terminal would read differently is refused before
+        // anything (the date check included) goes to it.
+        if (remote::remoteModeOn() && receipt != nullptr &&
+            !remote::receiptTravelsIntact(*static_cast<const platform::IniDocument*>(receipt)))
+            return static_cast<int32_t>(ledgix::kCommandFailed);
         if ((checkDate & 0xFF) != 0) {
             int32_t rc = checkPrinterDate(date);
             if (rc != 0) return rc;

@@ -68,6 +68,18 @@ std::string receiptText(const platform::IniDocument& receipt) {
     return text;
 }
 
+bool receiptTravelsIntact(const platform::IniDocument& receipt) {
+    auto intact = [](std::string_view text) {
+        return text.find_first_of(std::string_view("\xFF\t\r\n", 4)) == std::string_view::npos;
+    };
+    for (const auto& section : receipt.sections()) {
+        if (!intact(section.name)) return false;
+        for (const auto& line : section.lines)
+            if (!intact(line)) return false;
+    }
+    return true;
+}
+
 std::string encodeLineBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size());

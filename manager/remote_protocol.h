@@ -41,6 +41,12 @@ std::string dateTimeText(double value);
 // The receipt document as sent: "[" section "]", its lines as stored, an
 // empty line, each followed by CR LF, then every CR LF turned into 0xFF.
 std::string receiptText(const platform::IniDocument& receipt);
+// Whether the terminal reads back exactly this document: no section name or
+// line holds 0xFF (the line-break mark: "Kawa\xFFz mlekiem" would arrive as
+// two lines), a TAB (it would split the request line) or a CR. Such a
+// document is refused before anything is sent; the wire format has no escape
+// that a terminal would undo.
+bool receiptTravelsIntact(const platform::IniDocument& receipt);
 // A text value as it may travel: TAB, CR and LF would split the line and
 // shift every later reply, so each becomes a space.
 std::string plainValue(std::string_view text);

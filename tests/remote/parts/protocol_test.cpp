@@ -7,6 +7,7 @@
 #include "platform/date_time.h"
 #include "platform/ini_document.h"
 #include "platform/regional_settings.h"
+#include "tools/terminal/wire_values.h"
 
 namespace ledgix::remote {
 namespace {
@@ -58,6 +59,39 @@ TEST(RemoteProtocolTest, ReceiptTextKeepsSectionsAndLinesInOrder) {
     EXPECT_EQ(decodeLineBreaks("a\xFF"
                                "b"),
               "a\r\nb");
+}
+
+// What the terminal loads from the receipt text is the document the host
+// made, line for line, or the document is one that is never sent.
+TEST(RemoteProtocolTest, ReceiptArrivesAsSentOrIsNotSent) {
+    const struct {
+        const char* text;
+        bool sent;
+    } cases[] = {
+        {"[NAGLOWEK]\r\nSUMA=5.00\r\n[1]\r\nTOWAR=Chleb \xBF\xF3\xB3ty\r\nCENA=5.00\r\n", true},
+        {"NUMER=1\r\n[1]\r\nTOWAR=a=b;c [d]\r\n", true},
+        {"[1]\r\nTOWAR=Kawa\xFFz mlekiem\r\n", false},
+        {"[1]\r\nTOWAR=Kawa\xFF[2]\xFF"
+         "CENA=0.01\r\n",
+         false},
+        {"[1]\r\nTOWAR=Kawa\rz mlekiem\r\n", false},
+        {"[1]\r\nTOWAR=Kawa\tz mlekiem\r\n", false},
+        {"[1\xFF]\r\nTOWAR=Kawa\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::IniDocument sent;
+        sent.load(c.text);
+        ASSERT_EQ(receiptTravelsIntact(sent), c.sent);
+        if (!c.sent) continue;
+        platform::IniDocument arrived;
+        arrived.load(terminal::receiptFromWire(receiptText(sent)));
+        ASSERT_EQ(arrived.sections().size(), sent.sections().size());
+        for (size_t i = 0; i < sent.sections().size(); ++i) {
+            EXPECT_EQ(arrived.sections()[i].name, sent.sections()[i].name);
+            EXPECT_EQ(arrived.sections()[i].lines, sent.sections()[i].lines);
+        }
+    }
 }
 
 TEST(RemoteProtocolTest, NumbersAndDatesUseTheRegionalSettings) {
