@@ -96,6 +96,44 @@ TEST_F(LedgixTerminalTest, BadRequestLinesGetErrorRepliesAndServiceGoesOn) {
     ::close(fd);
 }
 
+// A receipt request with the given date text (and a one-item receipt).
+std::string receiptRequest(const std::string& date) {
+    return "\tNF\tdfDrukujParagon\t\tLP\t2\t\tPR\tParagon\t\tTP\tS\t\tWP\t[1]\xFFTOWAR=Mleko\xFF"
+           "\xFF\t\tPR\tdzien_i_czas\t\tTP\tD\t\tWP\t" +
+           date + "\t\tRS\t";
+}
+
+TEST_F(LedgixTerminalTest, ValuesNoRealCallHasAreRefusedAndServiceGoesOn) {
+    auto terminal = start();
+    int fd = connectTo(address);
+    ASSERT_GE(fd, 0);
+    std::string pending;
+    auto ask = [&](const std::string& line) {
+        sendAll(fd, line + "\r\n");
+        return readLine(fd, pending).value_or("(nothing)");
+    };
+    ASSERT_EQ(ask(request("dfZaladujSterownik")), "\tRS\t0\t");
+    const struct {
+        std::string date;
+        const char* reply;
+    } cases[] = {
+        {"2024-05-03 10:00:60", "\tRS\t104\t"},  // leap seconds strptime takes
+        {"2024-05-03 10:00:61", "\tRS\t104\t"},
+        {"2024-02-30", "\tRS\t104\t"},
+        {"2023-02-29 10:00", "\tRS\t104\t"},
+        {"2024-05-03 10:00:59", "\tRS\t0\t"},
+        {"2024-02-29", "\tRS\t0\t"},
+        {"not a date", "\tRS\t0\t"},  // passed on as now: other regional forms
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        EXPECT_EQ(ask(receiptRequest(c.date)), c.reply);
+        EXPECT_EQ(ask(request("dfPobierzCzas", {{"godzina", 0}, {"minuta", 0}})),
+                  "\tPR\t\t12\t30\t0\tRS\t");
+    }
+    ::close(fd);
+}
+
 TEST_F(LedgixTerminalTest, OverlongRequestLineGetsAnErrorAndTheConnectionCloses) {
     auto terminal = start();
     int fd = connectTo(address);

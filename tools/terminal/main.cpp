@@ -15,6 +15,8 @@
 #include "tools/host/ledgix_api.h"
 #include "tools/terminal/call_executor.h"
 #include "tools/terminal/listener.h"
+#include "tools/terminal/service_log.h"
+#include "tools/terminal/stopping.h"
 
 namespace {
 
@@ -38,7 +40,11 @@ const char* const kUsage =
     "  --allow ADDR     a client address or network allowed to connect (repeatable;\n"
     "                   default 127.0.0.0/8 and ::1)\n"
     "  --port PORT      the TCP port (default 9200, the port workstations use)\n"
-    "  --library PATH   the manager library (default: ledgix.so beside ledgix-terminal)\n\n"
+    "  --library PATH   the manager library (default: ledgix.so beside ledgix-terminal)\n"
+    "  --max-clients N  connections served at once (default 64)\n"
+    "  --idle-timeout S close a connection without a request for S seconds (default 43200)\n"
+    "  --line-timeout S close a connection whose request line is not finished in S seconds\n"
+    "                   (default 60)\n\n"
     "The protocol has no authentication: allow only the workstations you trust, on a\n"
     "network you trust.\n";
 
@@ -69,6 +75,17 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.port = static_cast<unsigned short>(port);
+        } else if ((arg == "--max-clients" || arg == "--idle-timeout" || arg == "--line-timeout") &&
+                   hasValue) {
+            char* end = nullptr;
+            long value = std::strtol(argv[++i], &end, 10);
+            if (*argv[i] == '\0' || *end != '\0' || value <= 0 || value > 1'000'000) {
+                std::cerr << "ledgix-terminal: bad " << arg << " " << argv[i] << "\n";
+                return 2;
+            }
+            if (arg == "--max-clients") options.maxClients = static_cast<size_t>(value);
+            if (arg == "--idle-timeout") options.idleTimeout = std::chrono::seconds(value);
+            if (arg == "--line-timeout") options.lineTimeout = std::chrono::seconds(value);
         } else {
             std::cerr << "ledgix-terminal: unexpected argument " << arg << "\n" << kUsage;
             return 2;
@@ -94,15 +111,17 @@ int main(int argc, char** argv) {
         std::cerr << "ledgix-terminal: cannot load the manager: " << ledgix.error() << "\n";
         return 1;
     }
+    terminal::ServiceLog log(std::cerr);
     terminal::CallExecutor executor(ledgix.api(), directory);
+    executor.setLog(&log);
     terminal::TerminalServer server(
         options,
         [&](uint64_t client, std::string_view line) { return executor.execute(client, line); },
-        [&](uint64_t client) { executor.clientGone(client); }, std::cerr);
+        [&](uint64_t client) { executor.clientGone(client); }, log);
     try {
         server.listen();
     } catch (const std::exception& e) {
-        std::cerr << "ledgix-terminal: cannot listen: " << e.what() << "\n";
+        log.write(terminal::ServiceLog::Error, std::string("cannot listen: ") + e.what());
         return 1;
     }
     g_stopDescriptor = server.stopDescriptor();
@@ -112,9 +131,9 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
     for (const auto& a : options.listenAddresses)
-        std::cerr << "ledgix-terminal: listening on " << a << " port " << options.port << "\n";
+        log.write(terminal::ServiceLog::Notice,
+                  "listening on " + a + " port " + std::to_string(options.port));
     server.serve();
-    executor.releaseAll();
-    std::cerr << "ledgix-terminal: stopped\n";
+    terminal::stopWithin(executor, log, terminal::kStopWait);
     return 0;
 }
