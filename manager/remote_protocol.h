@@ -65,9 +65,17 @@ struct Reply {
     std::optional<int32_t> result;    // nothing when the field is not a number
     std::vector<std::string> values;  // output values, only when the reply has "\tPR\t"
     bool hasValues = false;
+    // Laid out exactly as a reply to this call: "\tRS\t" result "\t", or
+    // "\tPR\t\t" n values and the result, each ended by TAB, then "RS\t".
+    bool wellFormed = false;
 };
 // Reads a reply line for a call with n parameters.
 Reply parseReply(std::string_view line, size_t parameterCount);
+
+// Whether the call's reply carries output values for its caller (its
+// parameters come back changed): such a call answered 0 without them has
+// not said what they are.
+bool returnsValues(std::string_view name);
 
 // Decimal 32-bit integer, the whole text; nothing otherwise.
 std::optional<int32_t> parseInteger(std::string_view text);

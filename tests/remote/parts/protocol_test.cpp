@@ -27,20 +27,26 @@ TEST(RemoteProtocolTest, RepliesAreReadByTheirFields) {
         size_t n;
         std::optional<int32_t> result;
         std::vector<std::string> values;
+        bool wellFormed;
     } cases[] = {
-        {"\tRS\t0\t", 0, 0, {}},
-        {"\tRS\t-12\t", 2, -12, {}},
-        {"\tPR\t\t12\t30\t0\tRS\t", 2, 0, {"12", "30"}},
-        {"\tPR\t\t\t0\tRS\t", 1, 0, {""}},
-        {"\tRS\t12a\t", 0, std::nullopt, {}},
-        {"\tRS\t\t", 0, std::nullopt, {}},
-        {"\tPR\t\t1\tRS\t", 2, std::nullopt, {"1", "RS"}},  // too few fields
+        {"\tRS\t0\t", 0, 0, {}, true},
+        {"\tRS\t-12\t", 2, -12, {}, true},
+        {"\tPR\t\t12\t30\t0\tRS\t", 2, 0, {"12", "30"}, true},
+        {"\tPR\t\t\t0\tRS\t", 1, 0, {""}, true},
+        {"\tRS\t12a\t", 0, std::nullopt, {}, true},
+        {"\tRS\t\t", 0, std::nullopt, {}, true},
+        {"\tPR\t\t1\tRS\t", 2, std::nullopt, {"1", "RS"}, false},  // too few fields
+        {"\tPR\t\t1\t2\t3\t0\tRS\t", 2, 3, {"1", "2"}, false},     // too many
+        {"x\tRS\t0\t", 0, 0, {}, false},
+        {"\tRS\t0\t\tRS\t", 0, 0, {}, false},
+        {"\tPR\t\t1\t2\t0\tRS\tjunk", 2, 0, {"1", "2"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         Reply reply = parseReply(c.line, c.n);
         EXPECT_EQ(reply.result, c.result);
         EXPECT_EQ(reply.values, c.values);
+        EXPECT_EQ(reply.wellFormed, c.wellFormed);
     }
 }
 
