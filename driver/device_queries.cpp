@@ -196,20 +196,25 @@ int32_t TDfThermal::ReadDailyReports(TDailyTotals& totals, double day) {
                 !nextInteger(rest, ';', second))
                 return LastError = code::kBadReply;
             for (int32_t& c : counters)
-                if (!nextInteger(rest, ';', c)) return LastError = code::kBadReply;
+                if (!nextInteger(rest, ';', c) || c < 0) return LastError = code::kBadReply;
             double amounts[8];
             int32_t position = 1;
             for (double& amount : amounts) {
                 std::string field = nextText(rest, position);
-                if (field.empty() || !platform::parseSystemNumber(field, amount))
+                if (field.empty() || !platform::parseSystemNumber(field, amount) ||
+                    !std::isfinite(amount))
                     return LastError = code::kBadReply;
             }
             platform::CivilDateTime when{year + 2000, month, dayOfMonth, hour, minute, second, 0};
             if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
                 return LastError = code::kBadReply;
             totals.ReportTime = platform::encodeDateTime(when);
-            for (size_t i = 0; i < 3; ++i) totals.Counters[i] += counters[i];
-            for (size_t i = 0; i < 8; ++i) totals.Totals[i] += amounts[i];
+            for (size_t i = 0; i < 3; ++i)
+                if (__builtin_add_overflow(totals.Counters[i], counters[i], &totals.Counters[i]))
+                    return LastError = code::kBadReply;
+            for (size_t i = 0; i < 8; ++i)
+                if (!std::isfinite(totals.Totals[i] += amounts[i]))
+                    return LastError = code::kBadReply;
             totals.Found = 1;
         }
         // Records of other kinds are passed over: the next record is asked for.

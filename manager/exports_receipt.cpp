@@ -25,7 +25,7 @@ int32_t checkPrinterDate(double date) {
     if (rc != 0) return rc;
     // The printer counts years from 2000.
     platform::CivilDateTime receipt = platform::decodeDateTime(date);
-    if (year + 2000 != receipt.year || month != receipt.month || day != receipt.day)
+    if (int64_t{year} + 2000 != receipt.year || month != receipt.month || day != receipt.day)
         return ledgix::kDateDiffers;
     return 0;
 }

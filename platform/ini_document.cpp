@@ -1,5 +1,6 @@
 #include "platform/ini_document.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/ini_integer.h"
@@ -182,7 +183,9 @@ double IniDocument::readFloat(const std::string& section, const std::string& key
                               double defaultValue) const {
     std::string text = readString(section, key, "");
     double value = 0;
-    if (text.empty() || !parseSystemNumber(text, value)) return defaultValue;
+    // "nan" and "inf" are no amounts: read as a value that is not a number.
+    if (text.empty() || !parseSystemNumber(text, value) || !std::isfinite(value))
+        return defaultValue;
     return value;
 }
 

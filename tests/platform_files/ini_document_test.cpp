@@ -152,6 +152,13 @@ TEST_F(IniDocumentTest, SetKeepsValuesWithLineBreaksAsOneLine) {
     }
 }
 
+TEST_F(IniDocumentTest, NumbersThatAreNoAmountsReadAsTheDefault) {
+    IniDocument doc;
+    doc.load("[1]\nA=nan\nB=inf\nC=-inf\nD=1e999\nE=2.5\n");
+    for (const char* key : {"A", "B", "C", "D"}) EXPECT_EQ(doc.readFloat("1", key, -7), -7) << key;
+    EXPECT_EQ(doc.readFloat("1", "E", -7), 2.5);
+}
+
 TEST_F(IniDocumentTest, LinesBeforeAnyHeaderStayHeaderless) {
     IniDocument doc;
     doc.load("A=1\n[S]\nB=2\n");

@@ -2,6 +2,7 @@
 // terminal refuses, hangs up, talks garbage or says nothing.
 #include <chrono>
 
+#include "platform/date_time.h"
 #include "tests/remote/remote_fixture.h"
 
 namespace remote_test {
@@ -41,6 +42,28 @@ TEST_F(RemoteRepliesTest, ResultAndOutputValuesAreReadFromTheirFields) {
         EXPECT_EQ(hour, c.hour);
         EXPECT_EQ(minute, c.minute);
     }
+}
+
+// The printer's year counts from 2000; a year near the top of the integer
+// range must compare as a different date, not overflow.
+TEST_F(RemoteRepliesTest, PrinterDatesFarOutOfRangeDifferFromTheReceipts) {
+    std::string year;
+    ScriptedTerminal terminal(address, [&](const std::string& line) {
+        if (line.find("dfPobierzDate") != std::string::npos)
+            return "\tPR\t\t" + year + "\t5\t3\t0\tRS\t\r\n";
+        return std::string("\tRS\t0\t\r\n");
+    });
+    remoteTo(address);
+    DfDokument* receipt = dfUtworzDokument();
+    dfUstawWDokumencie(receipt, "1", "TOWAR", "Mleko");
+    for (const char* y : {"2147483647", "2147481648", "-2147483648", "-2000"}) {
+        SCOPED_TRACE(y);
+        year = y;
+        EXPECT_EQ(dfDrukujParagon(receipt, platform::encodeDate(2024, 5, 3), 1), 116);
+    }
+    year = "24";
+    EXPECT_EQ(dfDrukujParagon(receipt, platform::encodeDate(2024, 5, 3), 1), 0);
+    dfZwolnijDokument(receipt);
 }
 
 TEST_F(RemoteRepliesTest, TextsComeBackWithTheirLineBreaks) {

@@ -143,6 +143,19 @@ TEST_F(LedgixTerminalTest, ValuesNoRealCallHasAreRefusedAndServiceGoesOn) {
         EXPECT_EQ(ask(request("dfPobierzCzas", {{"godzina", 0}, {"minuta", 0}})),
                   "\tPR\t\t12\t30\t0\tRS\t");
     }
+    const struct {
+        const char* amount;
+        const char* reply;
+    } amounts[] = {
+        {"nan", "\tRS\t104\t"},   {"inf", "\tRS\t104\t"}, {"-inf", "\tRS\t104\t"},
+        {"1e999", "\tRS\t104\t"}, {"12,5", "\tRS\t0\t"},  {"-0.5", "\tRS\t0\t"},
+    };
+    for (const auto& c : amounts) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(ask("\tNF\tdfWyswietlKwoteNaWyswietlaczu\t\tLP\t1\t\tPR\tKwota\t\tTP\tR\t\tWP\t" +
+                      std::string(c.amount) + "\t\tRS\t"),
+                  c.reply);
+    }
     ::close(fd);
 }
 

@@ -26,6 +26,8 @@ std::optional<double> readReal(std::string_view text) {
     double number = 0;
     auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (ec != std::errc() || ptr != value.data() + value.size()) return std::nullopt;
+    // A printer takes amounts and rates, never "nan" or "inf".
+    if (!std::isfinite(number)) return std::nullopt;
     return number;
 }
 
