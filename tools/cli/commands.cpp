@@ -8,6 +8,7 @@
 #include "contract/entry_points.h"
 #include "platform/date_time.h"
 #include "tools/cli/arguments.h"
+#include "tools/cli/diagnostics.h"
 #include "tools/cli/driver_direct.h"
 #include "tools/host/console_text.h"
 #include "tools/host/host_text.h"
@@ -240,7 +241,7 @@ std::string errorText(const host::LedgixApi& api, int32_t code) {
 }
 
 const std::vector<Command>& commands() {
-    static const std::vector<Command> all = {
+    static const std::vector<Command> base = {
         {"receipt", "FILE [--date YYYY-MM-DD[ HH:MM]] [--check-date]",
          "print a fiscal receipt from a receipt ini file",
          "The file is the receipt document: sections NAGLOWEK, 1, 2, ... (items), K1... "
@@ -288,6 +289,11 @@ const std::vector<Command>& commands() {
          dailyTotals},
         {"error-text", "CODE", "show the text of a result code", "", 1, 1, describe},
     };
+    static const std::vector<Command> all = [] {
+        std::vector<Command> list = base;
+        for (const Command& c : diagnosticCommands()) list.push_back(c);
+        return list;
+    }();
     return all;
 }
 

@@ -29,6 +29,8 @@ struct Command {
     size_t maxArgs;
     // Runs with the driver loaded; returns the result code.
     std::function<int32_t(Context&, const std::vector<std::string>&)> run;
+    // Runs without the manager (Context::api is empty); returns the exit status.
+    bool withoutManager = false;
 };
 
 const std::vector<Command>& commands();

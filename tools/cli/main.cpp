@@ -105,6 +105,14 @@ int main(int argc, char** argv) {
     // console, unless the user chose otherwise.
     setenv("LEDGIX_UI", "console", 0);
 
+    if (command->withoutManager) {
+        static const host::LedgixApi none;
+        if (directory.empty()) directory = host::programDirectory() + "drukfisk";
+        if (directory.back() != '/') directory += '/';
+        cli::Context ctx{none, directory, false, std::cout, std::cerr};
+        return command->run(ctx, args);
+    }
+
     host::LedgixLibrary& ledgix = host::processLedgix();
     if (!ledgix.load(library.empty() ? host::defaultLedgixPath()
                                      : std::filesystem::path(library))) {
