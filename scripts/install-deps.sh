@@ -2,7 +2,8 @@
 # Installs the Debian packages the suite builds and tests with (only what is missing).
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libcurl4-openssl-dev python3 python3-aiosmtpd python3-cryptography binutils)
+          libcurl4-openssl-dev python3 python3-aiosmtpd python3-cryptography binutils
+          clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
