@@ -122,7 +122,7 @@ int32_t ports(Context& ctx, const std::vector<std::string>&) {
         const std::string device = platform::serialDevicePath(name);
         const DeviceFacts facts = factsOf(device);
         ctx.out << name << "  " << device;
-        if (!facts.byId.empty()) ctx.out << "  " << facts.byId;
+        if (!facts.byId.empty() && facts.byId != device) ctx.out << "  " << facts.byId;
         if (!facts.driver.empty()) ctx.out << "  driver " << facts.driver;
         if (!facts.usb.empty()) ctx.out << "  usb " << facts.usb;
         ctx.out << "  open: " << access(device) << "\n";
