@@ -157,6 +157,9 @@ void RemoteLink::run() {
                 lock.unlock();
                 Idle idle = watchIdle(false);
                 if (idle == Idle::Stray) {
+                    lock.lock();
+                    if (stopRequested_) break;
+                    lock.unlock();
                     endLink(kStrayReply);
                     return;
                 }
@@ -225,6 +228,9 @@ void RemoteLink::run() {
         lock.unlock();
         Idle idle = watchIdle(true);
         if (idle == Idle::Stray) {
+            lock.lock();
+            if (stopRequested_) break;  // the stop's interrupt, not the terminal
+            lock.unlock();
             endLink(kStrayReply);
             return;
         }
