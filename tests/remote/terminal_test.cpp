@@ -250,10 +250,11 @@ TEST_F(LedgixTerminalTest, ListensOnlyOnTheAddressGiven) {
     EXPECT_LT(connectTo(other), 0);
 }
 
-// A connection the terminal has closed: reading gives nothing.
+// A connection the terminal has closed: reading finds its end (not a wait
+// that runs out, nor a reply).
 bool closedByTerminal(int fd) {
-    std::string pending;
-    return !readLine(fd, pending).has_value();
+    char byte;
+    return ::recv(fd, &byte, 1, 0) == 0;
 }
 
 TEST_F(LedgixTerminalTest, ConnectionsBeyondTheLimitAreClosed) {
