@@ -24,7 +24,7 @@ int32_t checkPrinterDate(double date) {
     if (rc != result::kOk) return rc;
     // The printer counts years from 2000.
     platform::CivilDateTime receipt = platform::decodeDateTime(date);
-    if (year + 2000 != receipt.year || month != receipt.month || day != receipt.day)
+    if (int64_t{year} + 2000 != receipt.year || month != receipt.month || day != receipt.day)
         return ledgix::kDateDiffers;
     return result::kOk;
 }
@@ -33,6 +33,11 @@ int32_t checkPrinterDate(double date) {
 
 DF_EXPORT int32_t dfDrukujParagon(DfDokument* receipt, double date, int32_t checkDate) {
     return guarded([&] {
+        // A receipt the terminal would read differently is refused before
+        // anything (the date check included) goes to it.
+        if (remote::remoteModeOn() && receipt != nullptr &&
+            !remote::receiptTravelsIntact(*static_cast<const platform::IniDocument*>(receipt)))
+            return static_cast<int32_t>(ledgix::kCommandFailed);
         if ((checkDate & 0xFF) != 0) {
             int32_t rc = checkPrinterDate(date);
             if (rc != result::kOk) return rc;

@@ -40,6 +40,34 @@ std::shared_ptr<RemoteLink> currentLink() {
     return state().link;
 }
 
+std::shared_ptr<RemoteLink> startLink(const std::string& address) {
+    RemoteLink::Options options;
+    options.host = address;
+    options.port = kTerminalPort;
+    options.maxReplyLength = kMaxReplyLength;
+    auto link = std::make_shared<RemoteLink>(options, askKeepWaiting);
+    link->start();
+    return link;
+}
+
+// The link for a new call. One that ended on its own (the terminal restarted,
+// hung up, or talked out of turn) is replaced by a new one, once per call;
+// one the host stopped (dfZwolnijSterownik) stays ended.
+std::shared_ptr<RemoteLink> linkForCall() {
+    std::shared_ptr<RemoteLink> old;
+    std::shared_ptr<RemoteLink> link;
+    {
+        std::lock_guard lock(state().mutex);
+        if (state().link && state().link->failed() && !state().address.empty()) {
+            old = std::move(state().link);
+            state().link = startLink(state().address);
+        }
+        link = state().link;
+    }
+    if (old) old->stop();
+    return link;
+}
+
 }  // namespace
 
 void setTerminalAddress(const std::string& address) {
@@ -48,14 +76,7 @@ void setTerminalAddress(const std::string& address) {
         std::lock_guard lock(state().mutex);
         state().address = address;
         old = std::move(state().link);
-        if (!address.empty()) {
-            RemoteLink::Options options;
-            options.host = address;
-            options.port = kTerminalPort;
-            options.maxReplyLength = kMaxReplyLength;
-            state().link = std::make_shared<RemoteLink>(options, askKeepWaiting);
-            state().link->start();
-        }
+        if (!address.empty()) state().link = startLink(address);
     }
     if (old) old->stop();
 }
@@ -70,12 +91,23 @@ bool remoteModeOn() {
 }
 
 int32_t call(const std::string& name, std::vector<CallParameter>& params) {
-    std::shared_ptr<RemoteLink> link = currentLink();
+    std::shared_ptr<RemoteLink> link = linkForCall();
     if (!link) return kTimeout;
-    std::optional<std::string> line = link->call(buildRequestLine(name, params));
+    const std::string request = buildRequestLine(name, params);
+    bool written = false;
+    std::optional<std::string> line = link->call(request, &written);
+    // The link ended on its own before this request went out (the terminal
+    // talked out of turn just then): a new link takes it, once. A request
+    // that went out is never sent again.
+    if (!line && !written && link->failed()) {
+        link = linkForCall();
+        if (link) line = link->call(request);
+    }
     if (!line || !isReply(*line)) return kTimeout;
     Reply reply = parseReply(*line, params.size());
-    if (!reply.result) return kBadReply;
+    if (!reply.wellFormed || !reply.result) return kBadReply;
+    // A call that returns values and succeeded must bring them.
+    if (*reply.result == 0 && returnsValues(name) && !reply.hasValues) return kBadReply;
     if (reply.hasValues)
         for (size_t i = 0; i < params.size(); ++i) params[i].value = reply.values[i];
     return *reply.result;

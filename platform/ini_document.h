@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,7 @@ namespace platform {
 
 // Concrete document. Sections and lines keep the order they were added in.
 class IniDocument : public DfDokument {
-public:
+  public:
     struct Section {
         std::string name;
         std::vector<std::string> lines;  // "key=value" lines as they stand
@@ -50,15 +51,21 @@ public:
                            const std::string& defaultValue) const;
     int32_t readInteger(const std::string& section, const std::string& key,
                         int32_t defaultValue) const;
-    double readFloat(const std::string& section, const std::string& key,
-                     double defaultValue) const;
+    double readFloat(const std::string& section, const std::string& key, double defaultValue) const;
 
     const std::vector<Section>& sections() const { return sections_; }
     // The document as ini text, lines ended by CR LF.
     std::string toText() const;
 
-private:
+  private:
+    Section* find(std::string_view name);
+    const Section* find(std::string_view name) const;
+    Section& add(std::string name);
+
     std::vector<Section> sections_;
+    // Folded section name -> position in sections_: a document of many
+    // sections is read and filled without a search through all of them.
+    std::unordered_map<std::string, size_t> index_;
 };
 
 // Typed reads on any document through its table of operations.
