@@ -7,6 +7,7 @@
 #include "driver/number_format.h"
 #include "platform/code_page.h"
 #include "platform/counted_text.h"
+#include "platform/trace.h"
 #include "ui/ui.h"
 
 namespace driver {
@@ -30,6 +31,7 @@ DriverLibrary::~DriverLibrary() {
 }
 
 void DriverLibrary::report(const char* what) noexcept {
+    if (platform::trace::enabled()) platform::trace::exception(profile_.libraryFile, what);
     try {
         ui::showPlainMessage(std::string("[") + profile_.libraryFile + "] " +
                              platform::utf8ToCp1250(what));

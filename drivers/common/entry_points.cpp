@@ -6,6 +6,7 @@
 
 #include "contract/export.h"
 #include "driver/entry_table.h"
+#include "platform/trace.h"
 #include "ui/ui.h"
 
 namespace driver {
@@ -19,7 +20,9 @@ DriverLibrary& driverLibrary() {
 
 namespace {
 
-driver::DriverLibrary& library() {
+// The trace notes the entry point a call came in through (LEDGIX_TRACE).
+driver::DriverLibrary& library(const char* entryPoint = __builtin_FUNCTION()) {
+    if (platform::trace::enabled()) platform::trace::line(std::string("entry ") + entryPoint);
     return driver::driverLibrary();
 }
 
