@@ -3,14 +3,12 @@
 
 #include "contract/export.h"
 #include "manager/dispatch.h"
-#include "manager/entry_point_types.h"
 #include "manager/ledgix.h"
 #include "manager/remote_mode.h"
 #include "platform/date_time.h"
 #include "platform/ini_document.h"
 
 namespace remote = ledgix::remote;
-using ledgix::callEntry;
 using ledgix::guarded;
 
 namespace {
@@ -33,20 +31,23 @@ int32_t checkPrinterDate(double date) {
 }  // namespace
 
 DF_EXPORT int32_t dfDrukujParagon(DfDokument* receipt, double date, int32_t checkDate) {
-    return guarded([&] {
-        if ((checkDate & 0xFF) != 0) {
-            int32_t rc = checkPrinterDate(date);
-            if (rc != 0) return rc;
-        }
-        if (remote::remoteModeOn()) {
-            if (receipt == nullptr) return kNoReceipt;
-            const auto& document = *static_cast<const platform::IniDocument*>(receipt);
-            std::vector<remote::CallParameter> params = {
-                {"Paragon", 'S', remote::receiptText(document)},
-                {"dzien_i_czas", 'D', remote::dateTimeText(date)},
-            };
-            return remote::call("dfDrukujParagon", params);
-        }
-        return callEntry<ledgix::entry::PrintReceipt>("_dfDrukujParagon", receipt);
-    });
+    return guarded(
+        __func__,
+        [&] {
+            if ((checkDate & 0xFF) != 0) {
+                int32_t rc = checkPrinterDate(date);
+                if (rc != 0) return rc;
+            }
+            if (remote::remoteModeOn()) {
+                if (receipt == nullptr) return kNoReceipt;
+                const auto& document = *static_cast<const platform::IniDocument*>(receipt);
+                std::vector<remote::CallParameter> params = {
+                    {"Paragon", 'S', remote::receiptText(document)},
+                    {"dzien_i_czas", 'D', remote::dateTimeText(date)},
+                };
+                return remote::call("dfDrukujParagon", params);
+            }
+            return ledgix::localBackend()._dfDrukujParagon(receipt);
+        },
+        receipt, date, checkDate);
 }
