@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "contract/printer_section.h"
-#include "manager/file_replace.h"
+#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "ui/ui.h"
 
@@ -195,7 +195,7 @@ bool checkWritable(const std::filesystem::path& path, const AskFn& askFn) {
             if (!createEmpty(path)) return giveUp();
             continue;
         }
-        if (!isReadOnlyFile(path)) return false;
+        if (!platform::isReadOnlyFile(path)) return false;
         int answer = ask(kReadOnlyText, static_cast<int>(ui::MessageKind::Error),
                          ui::Przerwij | ui::Ponow | ui::Ignoruj);
         if (answer == ui::mrAbort) return giveUp();

@@ -5,8 +5,8 @@
 
 #include "manager/config_file.h"
 #include "manager/error_tables.h"
-#include "manager/file_replace.h"
 #include "manager/host_paths.h"
+#include "platform/atomic_file.h"
 #include "platform/counted_text.h"
 #include "platform/dynamic_library.h"
 #include "platform/ini_file.h"
@@ -57,7 +57,7 @@ int32_t ServiceBinding::load(const std::string& directory) {
         driverFile = ini.readString(kActivePrinterSection, "Plik sterownika", "");
         if (storedPath != s.loadDirectory) {
             // The configuration records where the driver was last loaded from.
-            if (isReadOnlyFile(configPath)) return kConfigNotWritable;
+            if (platform::isReadOnlyFile(configPath)) return kConfigNotWritable;
             std::string name = ini.readString(kActivePrinterSection, "Nazwa", "");
             ini.writeString(kActivePrinterSection, "Pelna sciezka", s.loadDirectory);
             if (!name.empty()) ini.writeString(name, "Pelna sciezka", s.loadDirectory);

@@ -6,7 +6,8 @@
 
 #include "contract/printer_section.h"
 #include "manager/config_templates.h"
-#include "manager/file_replace.h"
+#include "platform/atomic_file.h"
+#include "platform/ini_file.h"
 
 namespace ledgix {
 namespace {
@@ -65,10 +66,11 @@ std::string templateWithValues(int index, const TemplateValues& values) {
 
 void writeTemplate(int index, const TemplateValues& values,
                    const std::filesystem::path& configFile) {
-    std::string text = templateWithValues(index, values);
-    if (isReadOnlyFile(configFile))
+    std::vector<std::string> lines = splitLines(templateWithValues(index, values));
+    if (platform::isReadOnlyFile(configFile))
         throw std::runtime_error(configFile.string() + ": the file is read-only");
-    replaceFile(configFile, text);
+    // Under the directory lock; the file keeps its permissions.
+    platform::IniFile(configFile).replaceLines(lines);
 }
 
 }  // namespace ledgix

@@ -235,6 +235,13 @@ void IniFile::update(const std::function<bool(std::vector<std::string>&)>& chang
     }
 }
 
+void IniFile::replaceLines(const std::vector<std::string>& lines) {
+    update([&](std::vector<std::string>& texts) {
+        texts = lines;
+        return true;
+    });
+}
+
 void IniFile::writeString(const std::string& section, const std::string& key,
                           const std::string& value) {
     checkNames(path_, section, key);

@@ -256,5 +256,17 @@ TEST(ManagerTemplateValuesTest, WritingReplacesTheWholeFile) {
     EXPECT_THROW(writeTemplate(5, values, dir / "missing-dir" / "ledgix.ini"), std::runtime_error);
 }
 
+TEST(ManagerTemplateValuesTest, WritingKeepsTheFilesPermissions) {
+    TempDir dir;
+    const auto path = dir / "ledgix.ini";
+    writeFile(path, "[COM1]\r\nNazwa=OLD\r\n");
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    writeTemplate(5, {"COM3", "9600", "8", "8", "2"}, path);
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_NE(readFile(path).find("Nr portu=3\r\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ledgix
