@@ -221,6 +221,10 @@ TEST(ManagerTemplateValuesTest, SettingAValueFollowsTheListRules) {
     setListValue(lines, "Gone", "");       // empty and missing: nothing
     EXPECT_EQ(lines,
               (std::vector<std::string>{"[A]", "NR PORTU=3", "[B]", "nr PORTU=7", "Mode=1"}));
+    // Polish letters match whatever their case ("Łącze" and "łĄCZE").
+    lines = {"\xA3\xB9\x63ze=1"};
+    setListValue(lines, "\xB3\xA5\x43ZE", "2");
+    EXPECT_EQ(lines, (std::vector<std::string>{"\xB3\xA5\x43ZE=2"}));
 }
 
 TEST(ManagerTemplateValuesTest, OptimusTemplateWithCom2AndFastLine) {
