@@ -92,23 +92,4 @@ std::string kind(double value) {
 std::string kind(DfText value) {
     return "text of " + std::to_string(text::view(value).size()) + " bytes";
 }
-std::string kind(const DfText* variable) {
-    return variable ? "text variable" : "text variable NULL";
-}
-std::string kind(const int32_t* variable) {
-    return variable ? "int variable" : "int variable NULL";
-}
-std::string kind(const double* variable) {
-    return variable ? "real variable" : "real variable NULL";
-}
-std::string kind(const DfDokument* document) {
-    return document ? "document" : "document NULL";
-}
-std::string kind(const TDailyTotals* record) {
-    return record ? "daily-totals record" : "daily-totals record NULL";
-}
-std::string kind(const char* bytes) {
-    return bytes ? "string" : "string NULL";
-}
-
 }  // namespace platform::trace

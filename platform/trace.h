@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "contract/df_types.h"
 
@@ -41,12 +42,18 @@ void exception(std::string_view where, std::string_view what) noexcept;
 std::string kind(int32_t value);
 std::string kind(double value);
 std::string kind(DfText value);
-std::string kind(const DfText* variable);
-std::string kind(const int32_t* variable);
-std::string kind(const double* variable);
-std::string kind(const DfDokument* document);
-std::string kind(const TDailyTotals* record);
-std::string kind(const char* bytes);
+// A pointer argument: what it points to, and whether it is NULL.
+template <typename T>
+std::string kind(const T* pointer) {
+    const char* name = "pointer";
+    if constexpr (std::is_same_v<T, DfText>) name = "text variable";
+    if constexpr (std::is_same_v<T, int32_t>) name = "int variable";
+    if constexpr (std::is_same_v<T, double>) name = "real variable";
+    if constexpr (std::is_same_v<T, DfDokument>) name = "document";
+    if constexpr (std::is_same_v<T, TDailyTotals>) name = "daily-totals record";
+    if constexpr (std::is_same_v<T, char>) name = "string";
+    return pointer != nullptr ? std::string(name) : std::string(name) + " NULL";
+}
 
 // "name(kind, kind, ...)".
 template <typename... Args>
