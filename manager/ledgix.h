@@ -9,9 +9,9 @@
  * Threads: a host may call any export from any thread. The manager runs one
  * export at a time: a call from a second thread waits until the first has
  * returned, and a call that waits for the printer or the terminal holds the
- * others up for that long. A call made while a driver's or the manager's
- * dialog runs its event loop on the calling thread (the remote wait prompt
- * among them) runs inside that call; in remote mode it answers 101 at once.
+ * others up for that long. A call made on the same thread from inside
+ * another (from the event loop of a dialog the first call shows) runs at
+ * once; in remote mode, from inside the wait prompt, it answers 101.
  * Texts and documents are not locked: a thread must not change one while
  * another passes it to an export. The driver's entry points (_df...,
  * contract/entry_points.h) are for one thread at a time. */
