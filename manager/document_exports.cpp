@@ -3,23 +3,30 @@
 
 #include "contract/export.h"
 #include "platform/ini_document.h"
+#include "platform/trace.h"
 
 DF_EXPORT DfDokument* dfUtworzDokument(void) {
+    if (platform::trace::enabled()) platform::trace::returned(__func__, std::nullopt);
     return new (std::nothrow) platform::IniDocument();
 }
 
 DF_EXPORT int32_t dfWczytajDokument(DfDokument* doc, const char* iniText) {
-    if (doc == nullptr) return -1;
-    try {
-        static_cast<platform::IniDocument*>(doc)->load(iniText ? iniText : "");
-        return 0;
-    } catch (...) {
-        return -1;
+    int32_t rc = -1;
+    if (doc != nullptr) {
+        try {
+            static_cast<platform::IniDocument*>(doc)->load(iniText ? iniText : "");
+            rc = 0;
+        } catch (...) {
+        }
     }
+    if (platform::trace::enabled()) platform::trace::returned(__func__, rc, doc, iniText);
+    return rc;
 }
 
 DF_EXPORT void dfUstawWDokumencie(DfDokument* doc, const char* section, const char* key,
                                   const char* value) {
+    if (platform::trace::enabled())
+        platform::trace::returned(__func__, std::nullopt, doc, section, key, value);
     if (doc == nullptr || section == nullptr || key == nullptr) return;
     try {
         static_cast<platform::IniDocument*>(doc)->set(section, key, value ? value : "");
@@ -28,5 +35,6 @@ DF_EXPORT void dfUstawWDokumencie(DfDokument* doc, const char* section, const ch
 }
 
 DF_EXPORT void dfZwolnijDokument(DfDokument* doc) {
+    if (platform::trace::enabled()) platform::trace::returned(__func__, std::nullopt, doc);
     delete static_cast<platform::IniDocument*>(doc);
 }

@@ -50,19 +50,30 @@ bool hasLineEndingWith(const std::vector<std::string>& lines, const std::string&
     return false;
 }
 
-TEST(ManagerTraceTest, ExportsEntryPointsAndPortBytesOfACommand) {
-    Emulator emulator;
-    emulator.exportAsPort(ledgix_test::kEmulatorPort);
-    TempDir dir;
-    std::filesystem::create_symlink(binDir() + "/sodrin.so", dir / "sodrin.so");
-    writeFile(dir / "ledgix.ini", ledgix_test::sodrinConfig(dir.dir()));
-    const auto trace = dir / "trace.txt";
-    auto run = test_support::runProgram({binDir() + "/ledgix-cli", "--dir", dir.dir(), "--library",
-                                         binDir() + "/ledgix.so", "clock"},
-                                        {"LEDGIX_TRACE=" + trace.string(), "LEDGIX_UI=console"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+// The trace of one ledgix-cli command against the emulator.
+class ManagerTraceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        emulator.exportAsPort(ledgix_test::kEmulatorPort);
+        std::filesystem::create_symlink(binDir() + "/sodrin.so", dir / "sodrin.so");
+        writeFile(dir / "ledgix.ini", ledgix_test::sodrinConfig(dir.dir()));
+    }
+    std::vector<std::string> traceOf(std::vector<std::string> command) {
+        const auto trace = dir / "trace.txt";
+        command.insert(command.begin(), {binDir() + "/ledgix-cli", "--dir", dir.dir(), "--library",
+                                         binDir() + "/ledgix.so"});
+        auto run = test_support::runProgram(
+            command, {"LEDGIX_TRACE=" + trace.string(), "LEDGIX_UI=console"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return linesOf(readFile(trace));
+    }
 
-    const std::vector<std::string> lines = linesOf(readFile(trace));
+    Emulator emulator;
+    TempDir dir;
+};
+
+TEST_F(ManagerTraceTest, ExportsEntryPointsAndPortBytesOfACommand) {
+    const std::vector<std::string> lines = traceOf({"clock"});
     ASSERT_FALSE(lines.empty());
     // Every line: local time to the microsecond, the thread, then what happened.
     const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6} \[\d+\] .+)");
@@ -97,7 +108,19 @@ TEST(ManagerTraceTest, ExportsEntryPointsAndPortBytesOfACommand) {
     EXPECT_TRUE(sawRead);
 }
 
-TEST(ManagerTraceTest, ExceptionCaughtByTheGuardAndTheResultItGives) {
+TEST_F(ManagerTraceTest, TheReceiptDocumentsExportsAndTheReceiptsEntryPoint) {
+    const std::vector<std::string> lines =
+        traceOf({"receipt", std::string(LEDGIX_SOURCE_DIR) + "/tools/cli/sample-receipt.ini",
+                 "--date", "2024-05-03"});
+    // 3 May 2024 is day 45415 after 30 December 1899; the date is not checked.
+    for (const char* tail :
+         {"] dfUtworzDokument()", "] dfWczytajDokument(document, string) = 0",
+          "] _dfDrukujParagon(document) = 0", "] dfDrukujParagon(document, real 45415, int 0) = 0",
+          "] dfZwolnijDokument(document)"})
+        EXPECT_TRUE(hasLineEndingWith(lines, tail)) << tail;
+}
+
+TEST(ManagerTraceGuardTest, ExceptionCaughtByTheGuardAndTheResultItGives) {
     ASSERT_TRUE(traceSwitchedOn);
     int32_t hour = 0;
     int32_t rc = ledgix::guarded(
