@@ -119,26 +119,23 @@ bool ConfigFile::writePrinterConfig(const TParametry& values) {
     }
 }
 
-bool ConfigFile::erasePrinterConfig(const std::string& section) {
+bool ConfigFile::eraseKeys(const std::string& section, std::span<const char* const> keys) {
     try {
         ensureExists();
         platform::IniFile ini(path_);
-        for (const char* key : kPrinterKeys) ini.eraseKey(section, key);
+        for (const char* key : keys) ini.eraseKey(section, key);
         return true;
     } catch (...) {
         return false;
     }
 }
 
+bool ConfigFile::erasePrinterConfig(const std::string& section) {
+    return eraseKeys(section, kPrinterKeys);
+}
+
 bool ConfigFile::eraseActivePrinter() {
-    try {
-        ensureExists();
-        platform::IniFile ini(path_);
-        for (const char* key : kActiveKeys) ini.eraseKey(kActivePrinterSection, key);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return eraseKeys(kActivePrinterSection, kActiveKeys);
 }
 
 void ConfigFile::deleteConfigFile() {
