@@ -86,26 +86,17 @@ TEST_F(ManagerTraceTest, ExportsEntryPointsAndPortBytesOfACommand) {
         "] dfPobierzCzas(int variable, int variable) = 0",
     };
     for (const auto& tail : expected) EXPECT_TRUE(hasLineEndingWith(lines, tail)) << tail;
-    const std::regex loaded(R"(.*\] dfZaladujSterownik\(text of \d+ bytes\) = 0)");
-    const std::regex directory(R"(.*\] _dfUstawBiezKatalogSterownika\(text of \d+ bytes\) = 0)");
-    bool sawLoad = false, sawDirectory = false;
-    for (const auto& line : lines) {
-        sawLoad = sawLoad || std::regex_match(line, loaded);
-        sawDirectory = sawDirectory || std::regex_match(line, directory);
+    // The directory's length depends on the scratch directory; the bytes go
+    // both ways in hex: the clock query as a frame that begins with ESC P.
+    for (const char* pattern :
+         {R"(.*\] dfZaladujSterownik\(text of \d+ bytes\) = 0)",
+          R"(.*\] _dfUstawBiezKatalogSterownika\(text of \d+ bytes\) = 0)",
+          R"(.* write COM7: 1B 50( [0-9A-F]{2})+)", R"(.* read COM7:( [0-9A-F]{2})+)"}) {
+        const std::regex wanted(pattern);
+        bool seen = false;
+        for (const auto& line : lines) seen = seen || std::regex_match(line, wanted);
+        EXPECT_TRUE(seen) << pattern;
     }
-    EXPECT_TRUE(sawLoad && sawDirectory);
-
-    // The bytes both ways, in hex: the clock query goes out as a frame that
-    // begins with ESC P, and the printer's answer comes back.
-    const std::regex written(R"(.* write COM7: 1B 50( [0-9A-F]{2})+)");
-    const std::regex read(R"(.* read COM7:( [0-9A-F]{2})+)");
-    bool sawWrite = false, sawRead = false;
-    for (const auto& line : lines) {
-        sawWrite = sawWrite || std::regex_match(line, written);
-        sawRead = sawRead || std::regex_match(line, read);
-    }
-    EXPECT_TRUE(sawWrite);
-    EXPECT_TRUE(sawRead);
 }
 
 TEST_F(ManagerTraceTest, TheReceiptDocumentsExportsAndTheReceiptsEntryPoint) {
