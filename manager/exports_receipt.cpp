@@ -3,7 +3,6 @@
 
 #include "contract/export.h"
 #include "manager/dispatch.h"
-#include "manager/entry_point_types.h"
 #include "manager/error_tables.h"
 #include "manager/ledgix.h"
 #include "manager/remote_mode.h"
@@ -11,7 +10,6 @@
 #include "platform/ini_document.h"
 
 namespace remote = ledgix::remote;
-using ledgix::callEntry;
 using ledgix::guarded;
 
 namespace {
@@ -32,25 +30,28 @@ int32_t checkPrinterDate(double date) {
 }  // namespace
 
 DF_EXPORT int32_t dfDrukujParagon(DfDokument* receipt, double date, int32_t checkDate) {
-    return guarded([&] {
-        // A receipt the terminal would read differently is refused before
-        // anything (the date check included) goes to it.
-        if (remote::remoteModeOn() && receipt != nullptr &&
-            !remote::receiptTravelsIntact(*static_cast<const platform::IniDocument*>(receipt)))
-            return static_cast<int32_t>(ledgix::kCommandFailed);
-        if ((checkDate & 0xFF) != 0) {
-            int32_t rc = checkPrinterDate(date);
-            if (rc != result::kOk) return rc;
-        }
-        if (remote::remoteModeOn()) {
-            if (receipt == nullptr) return result::kNoDocument;
-            const auto& document = *static_cast<const platform::IniDocument*>(receipt);
-            std::vector<remote::CallParameter> params = {
-                {"Paragon", 'S', remote::receiptText(document)},
-                {"dzien_i_czas", 'D', remote::dateTimeText(date)},
-            };
-            return remote::call("dfDrukujParagon", params);
-        }
-        return callEntry<ledgix::entry::PrintReceipt>("_dfDrukujParagon", receipt);
-    });
+    return guarded(
+        __func__,
+        [&] {
+            // A receipt the terminal would read differently is refused before
+            // anything (the date check included) goes to it.
+            if (remote::remoteModeOn() && receipt != nullptr &&
+                !remote::receiptTravelsIntact(*static_cast<const platform::IniDocument*>(receipt)))
+                return result::kCommandFailed;
+            if ((checkDate & 0xFF) != 0) {
+                int32_t rc = checkPrinterDate(date);
+                if (rc != result::kOk) return rc;
+            }
+            if (remote::remoteModeOn()) {
+                if (receipt == nullptr) return result::kNoDocument;
+                const auto& document = *static_cast<const platform::IniDocument*>(receipt);
+                std::vector<remote::CallParameter> params = {
+                    {"Paragon", 'S', remote::receiptText(document)},
+                    {"dzien_i_czas", 'D', remote::dateTimeText(date)},
+                };
+                return remote::call("dfDrukujParagon", params);
+            }
+            return ledgix::localBackend()._dfDrukujParagon(receipt);
+        },
+        receipt, date, checkDate);
 }

@@ -6,15 +6,14 @@
 #include "platform/ini_integer.h"
 #include "platform/regional_settings.h"
 #include "platform/text_case.h"
+#include "platform/text_trim.h"
 
 namespace platform {
 namespace {
 
+// Blanks at the start, blanks and CR at the end.
 std::string trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
-    return std::string(s.substr(b, e - b));
+    return std::string(trimmed(trimmedRight(s, " \t\r")));
 }
 
 // Independent of the process's locale, with the Windows-1250 letters.

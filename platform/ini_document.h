@@ -1,6 +1,6 @@
-// The in-memory ini document (the receipt document). The host fills it, the
-// driver only reads it through the table of operations at its start, so a
-// driver reads a document without linking the library that made it.
+// The in-memory ini document behind the receipt document (DfDokument,
+// contract/df_types.h): hosts fill it, drivers read it through its table of
+// operations.
 #pragma once
 
 #include <cstdint>
@@ -9,27 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "contract/df_types.h"
 #include "platform/counted_text.h"
-
-extern "C" {
-typedef struct DfDokument DfDokument;
-
-typedef struct DfDokumentOps {
-    // Each returns the value of key in section, or the default when absent.
-    // The text result is a new counted text (refcount 1) the caller releases.
-    DfText (*readString)(const DfDokument* doc, const char* section, const char* key,
-                         const char* defaultValue);
-    int32_t (*readInteger)(const DfDokument* doc, const char* section, const char* key,
-                           int32_t defaultValue);
-    // A number written with the process's decimal separator.
-    double (*readFloat)(const DfDokument* doc, const char* section, const char* key,
-                        double defaultValue);
-} DfDokumentOps;
-
-struct DfDokument {
-    const DfDokumentOps* ops;
-};
-}
 
 namespace platform {
 
