@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
                                     error))
         return usageError(error);
     for (const platform::ParsedOption& option : parsed.options) {
-        switch (option.spec->id) {
+        switch (option.definition->id) {
             case Dir:
                 directory = option.value;
                 break;

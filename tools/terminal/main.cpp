@@ -16,9 +16,9 @@
 #include "tools/host/ledgix_api.h"
 #include "tools/terminal/call_executor.h"
 #include "tools/terminal/listener.h"
-#include "version/version.h"
 #include "tools/terminal/service_log.h"
 #include "tools/terminal/stopping.h"
+#include "version/version.h"
 
 namespace {
 
@@ -30,7 +30,18 @@ void onSignal(int) {
     (void)ignored;
 }
 
-enum OptionId { Dir, Listen, Allow, Port, Library, MaxClients, IdleTimeout, LineTimeout, Help, Version };
+enum OptionId {
+    Dir,
+    Listen,
+    Allow,
+    Port,
+    Library,
+    MaxClients,
+    IdleTimeout,
+    LineTimeout,
+    Help,
+    Version
+};
 
 constexpr platform::OptionSpec kOptions[] = {
     {Dir, "dir", 0, "DIR",
@@ -78,7 +89,7 @@ int main(int argc, char** argv) {
         return kUsageExit;
     }
     for (const platform::ParsedOption& option : parsed.options) {
-        switch (option.spec->id) {
+        switch (option.definition->id) {
             case Help:
                 std::cout << usage();
                 return 0;
@@ -111,13 +122,16 @@ int main(int argc, char** argv) {
             case LineTimeout: {
                 const auto value = platform::parseWholeNumber(option.value, 1, 1'000'000);
                 if (!value) {
-                    std::cerr << "ledgix-terminal: bad --" << option.spec->name << " "
+                    std::cerr << "ledgix-terminal: bad --" << option.definition->name << " "
                               << option.value << "\n";
                     return kUsageExit;
                 }
-                if (option.spec->id == MaxClients) options.maxClients = static_cast<size_t>(*value);
-                if (option.spec->id == IdleTimeout) options.idleTimeout = std::chrono::seconds(*value);
-                if (option.spec->id == LineTimeout) options.lineTimeout = std::chrono::seconds(*value);
+                if (option.definition->id == MaxClients)
+                    options.maxClients = static_cast<size_t>(*value);
+                if (option.definition->id == IdleTimeout)
+                    options.idleTimeout = std::chrono::seconds(*value);
+                if (option.definition->id == LineTimeout)
+                    options.lineTimeout = std::chrono::seconds(*value);
                 break;
             }
         }
