@@ -74,6 +74,14 @@ class FormsTest : public ::testing::Test {
         setenv("SIBLING_LOG", (work / "sibling.log").c_str(), 1);
         // No mapping file of the machine's: only the ports a test exports.
         setenv("LEDGIX_SERIAL_PORTS_FILE", (work / "no-mapping.conf").c_str(), 1);
+        // Nor the machine's own serial ports: COMn names nothing until a test
+        // exports the emulator as one.
+        for (int n = 1; n <= 32; ++n) {
+            const std::string name = "LEDGIX_COM" + std::to_string(n);
+            const char* value = std::getenv(name.c_str());
+            saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
+            setenv(name.c_str(), (work / "no-port").c_str(), 1);
+        }
         std::filesystem::create_directories(drukfisk.path());
         setenv("LEDGIX_DIR", drukfisk.path().c_str(), 1);
     }
