@@ -161,22 +161,10 @@ class TfrmLedgixKonfig : public ui::WiredFormLogic {
         std::vector<std::string> usable;
         for (const auto& name : names) {
             const platform::SerialPortProbe probe = platform::probeSerialPort(name);
-            using Access = platform::SerialPortProbe::Access;
-            if (probe.access == Access::Available) {
+            if (probe.access == platform::SerialPortProbe::Access::Available)
                 usable.push_back(name);
-            } else if (probe.access == Access::InUse) {
-                say("Port " + name + " jest aktualnie wykorzystywany przez inny program.\r\n",
-                    ui::MessageKind::Error);
-            } else if (probe.access == Access::NoPermission) {
-                say("Brak uprawnień do portu "_cp1250 + name + " (" + probe.device + ").\r\n" +
-                        (probe.group.empty()
-                             ? std::string("Poproś administratora o prawo zapisu i odczytu tego "
-                                           "urządzenia."_cp1250)
-                             : "Dodaj użytkownika do grupy "_cp1250 + probe.group +
-                                   " (na przykład: adduser LOGIN " + probe.group +
-                                   ") i zaloguj się ponownie."_cp1250),
-                    ui::MessageKind::Error);
-            }
+            else if (const std::string problem = portProblemText(name, probe); !problem.empty())
+                say(problem, ui::MessageKind::Error);
         }
         if (names.empty())
             say("W komputerze brak portów szeregowych!"_cp1250, ui::MessageKind::Error);
@@ -544,6 +532,18 @@ const std::vector<std::string>& driverEntries() {
 
 std::string driverFileOf(const std::string& entry) {
     return entry.substr(0, entry.find('\xA0'));
+}
+
+std::string portProblemText(const std::string& name, const platform::SerialPortProbe& probe) {
+    using Access = platform::SerialPortProbe::Access;
+    if (probe.access == Access::InUse)
+        return "Port " + name + " jest aktualnie wykorzystywany przez inny program.\r\n";
+    if (probe.access != Access::NoPermission) return "";
+    std::string text = "Brak uprawnień do portu "_cp1250 + name + " (" + probe.device + ").\r\n";
+    if (probe.group.empty())
+        return text + "Poproś administratora o prawo odczytu i zapisu tego urządzenia."_cp1250;
+    return text + "Dodaj użytkownika do grupy "_cp1250 + probe.group + " (adduser LOGIN " +
+           probe.group + ") i zaloguj się ponownie."_cp1250;
 }
 
 std::string ratesText(const std::vector<double>& hundredths, const std::string& letters) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/serial_port_list.h"
 #include "ui/form.h"
 
 namespace ledgix::forms {
@@ -23,7 +24,11 @@ ui::FormDescription configurationForm();
 // read; applying a template waits for a change).
 void showConfigDialog(bool identified);
 
-// The "Aktywna drukarka" message of the tax-rate button for rates in
+// What the port list says of a port that did not open: another program holds
+// it, or this user may not open it (and what to do); empty for the rest.
+std::string portProblemText(const std::string& name, const platform::SerialPortProbe& probe);
+
+// The rates of the tax-rate button's message for rates in
 // hundredths of a percent: one line per lettered rate, then the exempt one.
 std::string ratesText(const std::vector<double>& hundredths, const std::string& letters);
 

@@ -57,6 +57,10 @@ TEST_F(ConfigDialog, AShopSetsUpItsPrinterFromNothing) {
         "answer 6\n"
         "click btnOk\n");
     EXPECT_EQ(dfOpcjeDrukarek2(0), 1);
+    // The test: the port opened (error mode 1), the version asked; then the
+    // driver loaded for the host opens the port again.
+    const std::string opened = "\x10" + ledgix_test::checkedFrame("1#e") + "\x05";
+    EXPECT_EQ(emulator->received(), opened + ledgix_test::checkedFrame("#v") + opened);
     EXPECT_EQ(readBytes(ini()), configured("OPTIMUS VIVO", "OPTIMUS", "VIVO", "kavrel.dll"));
     EXPECT_EQ(messages(),
               (std::vector<std::string>{kConfirmDelete + " | 6",

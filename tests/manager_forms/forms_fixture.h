@@ -112,6 +112,9 @@ class FormsTest : public ::testing::Test {
     void useScript(const std::string& text) {
         writeBytes(work / "script.txt", text);
         setenv("LEDGIX_UI_SCRIPT", (work / "script.txt").c_str(), 1);
+        // A fresh script starts at its head.
+        unsetenv("LEDGIX_UI_SCRIPT_POSITION");
+        unsetenv("LEDGIX_UI_SCRIPT_ANSWERS");
     }
 
     std::vector<std::string> logLines() const {
