@@ -3,6 +3,8 @@
 #include "manager/configuration_entry.h"
 #include "manager/dispatch.h"
 #include "manager/forms.h"
+#include "manager/forms/active_printer_form.h"
+#include "manager/forms/periodic_report_form.h"
 #include "manager/host_paths.h"
 #include "manager/ledgix.h"
 #include "manager/remote_mode.h"
@@ -22,15 +24,17 @@ DF_EXPORT int32_t dfRaportFiskalnyOkresowy(void) {
             return localBackend()._dfRaportyOkresoweDialog();
         // The manager's own report form; closed without ordering a report its
         // result stays 0.
-        ui::showForm(ledgix::forms::kPeriodicReport);
-        return int32_t{0};
+        return ledgix::forms::showPeriodicReportForm();
     });
 }
 
 DF_EXPORT int32_t dfOpcjeDrukarek(void) {
     return guarded(__func__, [&] {
         if (remote::remoteModeOn()) return remote::call("dfOpcjeDrukarek");
-        ui::showForm(ledgix::forms::kActivePrinter);
+        // The file of the last load; before any load, the host's directory.
+        std::string directory = serviceBinding().loadDirectory();
+        if (directory.empty()) directory = ledgix::hostDriverDirectory();
+        ledgix::forms::showActivePrinterForm(directory + "ledgix.ini");
         return int32_t{0};
     });
 }

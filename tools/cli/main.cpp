@@ -12,7 +12,9 @@
 #include "platform/module_version.h"
 #include "tools/cli/arguments.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/form_commands.h"
 #include "tools/cli/give_up_timer.h"
+#include "tools/cli/script_option.h"
 #include "tools/host/console_text.h"
 #include "tools/host/ledgix_api.h"
 #include "version/version.h"
@@ -43,7 +45,7 @@ constexpr platform::OptionSpec kOptions[] = {
 void printUsage(std::ostream& out) {
     out << "usage: ledgix-cli [OPTIONS] COMMAND [ARGS...]\n"
            "       ledgix-cli COMMAND --help\n\n"
-        << platform::optionHelp(kOptions) << "\ncommands:\n";
+        << platform::optionHelp(kOptions) << cli::scriptOptionHelp() << "\ncommands:\n";
     for (const auto& c : cli::commands()) {
         std::string head = std::string(c.name) + (*c.arguments ? " " : "") + c.arguments;
         out << "  " << head;
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
     bool json = false, help = false, version = false;
     platform::CommandLine parsed;
     std::string error;
+    if (!cli::takeScriptOption(argc, argv, error)) return usageError(error);
     if (!platform::parseCommandLine(argc, argv, kOptions, platform::Operands::Trailing, parsed,
                                     error))
         return usageError(error);
@@ -194,7 +197,10 @@ int main(int argc, char** argv) {
     int32_t rc = api.dfZaladujSterownik(dir);
     api.dfZwolnijTekst(dir);
     // A result code's text needs no printer: error-text goes on whatever the load gave.
-    if (rc == 0 || std::string(command->name) == "error-text") rc = command->run(ctx, args);
+    // Neither do the forms that set a printer up.
+    if (rc == 0 || std::string(command->name) == "error-text" ||
+        cli::opensWithoutDriver(command->name))
+        rc = command->run(ctx, args);
     if (rc != cli::kUsageError) {
         const std::string text = rc == 0 ? std::string() : cli::errorText(api, rc);
         if (rc != 0) std::cerr << "ledgix-cli: error " << rc << ": " << text << "\n";

@@ -1,0 +1,151 @@
+// Every test of the manager's forms: the console backend with a log file and
+// a script, a scratch "drukfisk" directory as LEDGIX_DIR holding the drivers
+// the test links in, and the environment restored afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "tests/support/emulator_harness.h"
+#include "tests/support/scratch_dir.h"
+
+namespace forms_test {
+
+using test_support::readBytes;
+using test_support::TempDir;
+using test_support::writeBytes;
+
+inline std::string crlf(std::initializer_list<std::string> lines) {
+    std::string out;
+    for (const auto& line : lines) out += line + "\r\n";
+    return out;
+}
+
+// UTF-8 as the files hold it (Windows-1250).
+inline std::string cp(const std::string& utf8) {
+    return platform::utf8ToCp1250(utf8);
+}
+
+class FormsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"LEDGIX_UI",
+                                 "LEDGIX_UI_ANSWERS",
+                                 "LEDGIX_UI_LOG",
+                                 "LEDGIX_UI_PLUGIN",
+                                 "DISPLAY",
+                                 "WAYLAND_DISPLAY",
+                                 "LEDGIX_UI_SCRIPT",
+                                 "LEDGIX_UI_SCRIPT_POSITION",
+                                 "LEDGIX_UI_SCRIPT_ANSWERS",
+                                 "LEDGIX_DIR",
+                                 "LEDGIX_SERIAL_PORTS_FILE",
+                                 "LEDGIX_COM1",
+                                 "LEDGIX_COM2",
+                                 "LEDGIX_COM3",
+                                 "LEDGIX_COM4",
+                                 "SIBLING_LOG",
+                                 "SIBLING_NAME",
+                                 "SIBLING_TYPE",
+                                 "SIBLING_VERSION_RC",
+                                 "SIBLING_NUMBER_RC",
+                                 "SIBLING_UNIQUE",
+                                 "SIBLING_INIT_RC",
+                                 "SIBLING_RATES",
+                                 "SIBLING_RATES_RC",
+                                 "SIBLING_REPORT_RC"}) {
+            const char* value = std::getenv(name);
+            saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
+            if (std::string(name) != "DISPLAY" && std::string(name) != "WAYLAND_DISPLAY")
+                unsetenv(name);
+        }
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("LEDGIX_UI", "console", 1);
+        setenv("LEDGIX_UI_LOG", (work / "ui.log").c_str(), 1);
+        setenv("SIBLING_LOG", (work / "sibling.log").c_str(), 1);
+        // No mapping file of the machine's: only the ports a test exports.
+        setenv("LEDGIX_SERIAL_PORTS_FILE", (work / "no-mapping.conf").c_str(), 1);
+        // Nor the machine's own serial ports: COMn names nothing until a test
+        // exports the emulator as one.
+        for (int n = 1; n <= 32; ++n) {
+            const std::string name = "LEDGIX_COM" + std::to_string(n);
+            const char* value = std::getenv(name.c_str());
+            saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
+            setenv(name.c_str(), (work / "no-port").c_str(), 1);
+        }
+        std::filesystem::create_directories(drukfisk.path());
+        setenv("LEDGIX_DIR", drukfisk.path().c_str(), 1);
+    }
+
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+    // The directory as the manager names it, ending in '/'.
+    std::string dir() const { return drukfisk.dir(); }
+    std::filesystem::path ini() const { return drukfisk / "ledgix.ini"; }
+
+    // Links a driver into the directory: "sodrin.so", "kavrel.so" from the
+    // build, or a sibling stand-in ("glasket.so", "pemlo.so").
+    void linkDriver(const std::string& file) {
+        const std::string from = file == "sodrin.so" || file == "kavrel.so"
+                                     ? std::string(LEDGIX_BIN_DIR) + "/" + file
+                                     : std::string(SIBLINGS_DIR) + "/" + file;
+        std::filesystem::create_symlink(from, drukfisk / file);
+    }
+
+    // Writes the script (UTF-8) and points LEDGIX_UI_SCRIPT at it.
+    void useScript(const std::string& text) {
+        writeBytes(work / "script.txt", text);
+        setenv("LEDGIX_UI_SCRIPT", (work / "script.txt").c_str(), 1);
+        // A fresh script starts at its head.
+        unsetenv("LEDGIX_UI_SCRIPT_POSITION");
+        unsetenv("LEDGIX_UI_SCRIPT_ANSWERS");
+    }
+
+    std::vector<std::string> logLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(readBytes(work / "ui.log"));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    // The log lines of one form event ("shown", "action", "closed", ...).
+    std::vector<std::string> formLines(const std::string& event) const {
+        std::vector<std::string> out;
+        for (const auto& line : logLines())
+            if (line.find("\"event\": \"" + event + "\"") != std::string::npos) out.push_back(line);
+        return out;
+    }
+    // The messages shown, each as "kind: text | result" (UTF-8).
+    std::vector<std::string> messages() const;
+    // The wait window's lines: "show: text", "text: text", "hide".
+    std::vector<std::string> waitLines() const;
+    std::string siblingCalls() const { return readBytes(work / "sibling.log"); }
+
+    TempDir work;
+    TempDir drukfisk;
+
+  private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// The JSON object of one control in a form log line ({"kind": ...}), or "".
+std::string control(const std::string& logLine, const std::string& name);
+// A string field of a JSON line ("caption", "text"), unescaped; "" when absent.
+std::string field(const std::string& jsonLine, const std::string& name);
+
+}  // namespace forms_test
