@@ -71,7 +71,8 @@ int32_t seconds(const std::string& text) {
 
 }  // namespace
 
-RateShown rateShown(int32_t rate) {
+RateShown rateShown(int32_t rate, bool hundredthsRead) {
+    if (hundredthsRead) return {hundredths(rate), rate >= 0 && rate <= 9999};
     if (rate >= 0 && rate <= 99) return {std::to_string(rate), true};
     return {hundredths(rate), false};
 }
@@ -291,7 +292,7 @@ void SettingsDialog::refreshRates(ui::FormView& v) {
     TDfInfo info;
     const bool read = printer_->Queries().ReadInfo(info) == code::kOk;
     for (int i = 0; i < kEditableRates; ++i) {
-        const RateShown shown = rateShown(info.Rates[static_cast<size_t>(i)]);
+        const RateShown shown = rateShown(info.Rates[static_cast<size_t>(i)], info.DecimalsFlag);
         // Nothing is shown that the printer did not say.
         v.setText(rateBox(i), read ? shown.text : std::string());
         v.setChecked(rateCheck(i), read && shown.active);

@@ -24,14 +24,16 @@ namespace driver::forms {
 inline constexpr char kSettingsDialog[] = "TfrmThermal_Opcje";
 inline constexpr char kTaxRateFile[] = "hovrin.ini";
 
-// What the rates tab shows of one rate A to F read from the printer: the
-// rate / 100 in two decimals and a cleared box, except a value of 0 to 99,
-// shown as it is with a ticked box.
+// What the rates tab shows of one rate A to F read from the printer. A
+// printer that gives its rates in hundredths of a percent (the information's
+// decimals flag): the rate in two decimals, active from 0.00 to 99.99 (100
+// is exempt and 101 unused). One that gives whole percents: a rate of 0 to
+// 99 as it is and active, anything else / 100 in two decimals and inactive.
 struct RateShown {
     std::string text;
     bool active = false;
 };
-RateShown rateShown(int32_t rate);
+RateShown rateShown(int32_t rate, bool hundredthsRead);
 
 // The tax-rate file's value of a rate: × 100 rounded for a rate above 0, "0"
 // for 0, empty for a negative rate.
