@@ -75,14 +75,14 @@ std::vector<ReportEntry> datesReports(const PrinterProfile& profile) {
         {"&Miesięczny pełny (fiskalny)"_cp1250, 6, "Raport fiskalny miesięczny"_cp1250, true},
         {"Pod&sumowanie sprzedaży z zakresu podanych dat (niefiskalny)"_cp1250, 1,
          "Raport fiskalny okresowy wg numerów"_cp1250, false},
-        {profile.dialogs.monthlySummaryItem, 7, "Raport fiskalny skrócony wg dat", true},
+        {profile.dialogs.monthlySummaryItem, 7, "Raport fiskalny skrócony wg dat"_cp1250, true},
     };
 }
 
 std::vector<ReportEntry> numbersReports() {
     return {
         {"Raport &pełny z zakresu podanych numerów (fiskalny)"_cp1250, 16,
-         "Raport fiskalny skrócony wg numerow", false},
+         "Raport fiskalny skrócony wg numerow"_cp1250, false},
         {"Pod&sumowanie sprzedaży z zakr. podanych numerów (niefiskalny)"_cp1250, 17,
          "Raport fiskalny skrócony miesięczny"_cp1250, false},
     };
