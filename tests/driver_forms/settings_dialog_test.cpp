@@ -342,14 +342,17 @@ TEST_F(KavrelSettingsDialog, ItsCaptionItsDisabledControlsAndItsSectionOfTheTaxR
     EXPECT_NE(formLine("closed").find("\"result\": 2"), std::string::npos);
 }
 
-// A printer that gives whole percents, and a cancelled last transaction: the
-// rates tab through a scripted printer.
+// A printer that gives whole percents and a cancelled last transaction,
+// through a scripted printer, in a directory without ledgix.ini.
 class WholePercentPrinter : public DialogTest {
   protected:
-    WholePercentPrinter() { setup.startEmulator = false; }
+    WholePercentPrinter() {
+        setup.startEmulator = false;
+        setup.ini.clear();
+    }
 };
 
-TEST_F(WholePercentPrinter, RatesOf0To99AreActiveAndShownAsRead) {
+TEST_F(WholePercentPrinter, RatesOf0To99AreActiveAndAMissingFileIsSaidAndNotWritten) {
     auto printerScript = std::make_shared<drvtest::Script>();
     printerScript->respond = [](const std::string& command) {
         if (command.find("23#s") != std::string::npos)
@@ -365,9 +368,11 @@ TEST_F(WholePercentPrinter, RatesOf0To99AreActiveAndShownAsRead) {
         sodrin::thermalProfile(), directory,
         [printerScript] { return std::make_unique<drvtest::ScriptedTransport>(printerScript); },
         notifier);
-    printer.Session().Settings().ReceiveTimeout = 1;
+    TParametry& settings = printer.Session().Settings();
+    settings.ReceiveTimeout = 1;
+    settings.SendTimeout = 4;
     printer.Session().OpenPort();
-    script("form TfrmThermal_Opcje\n");
+    script("form TfrmThermal_Opcje\nset medTimeOWysyl 9\nset medTimeOOdb 9\nclick btnZapisz\n");
     driver::forms::showSettingsDialog(sodrin::thermalProfile(), printer, notifier);
     const std::string line = formLine("shown");
     for (const auto& [control, state] : std::vector<std::pair<std::string, std::string>>{
@@ -387,13 +392,21 @@ TEST_F(WholePercentPrinter, RatesOf0To99AreActiveAndShownAsRead) {
              {"lbOstatniaTrans",
               "{\"kind\": \"label\", \"caption\": \"Ostatnia transakcja UNIEWA\u017bNIONA\", "
               "\"enabled\": true, \"visible\": true}"},
+             // The transmission tab stays unfilled.
+             {"cbNumerPortu",
+              "{\"kind\": \"list\", \"text\": \"\", \"items\": [\"COM1\", \"COM2\"], "
+              "\"index\": -1, \"enabled\": true, \"visible\": true}"},
+             {"medTimeOOdb", box("")},
          })
         EXPECT_EQ(controlState(line, control), state) << control;
-    // The configured COM7 is not in the list: no entry chosen.
-    EXPECT_EQ(controlState(line, "cbNumerPortu"),
-              "{\"kind\": \"list\", \"text\": \"\", \"items\": [\"COM1\", \"COM2\"], "
-              "\"index\": -1, \"enabled\": true, \"visible\": true}");
-    EXPECT_TRUE(messages().empty());
+    const auto said = messages();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0], "Brak pliku konfiguracyjnego w podanej \u015bcie\u017cce.");
+    EXPECT_EQ(said[1].rfind("Kod b\u0142\u0119du: 113.", 0), 0u) << said[1];
+    EXPECT_FALSE(std::filesystem::exists(dir() / "ledgix.ini"));
+    // The settings in force are those before the failed save.
+    EXPECT_EQ(settings.SendTimeout, 4);
+    EXPECT_EQ(settings.ReceiveTimeout, 1);
 }
 
 }  // namespace
