@@ -25,6 +25,11 @@ const std::string kSodrinIni =
 const std::string kPleaseConfirm =
     "Zapisanie nowych stawek VAT nale\u017cy potwierdzi\u0107 z klawiatury drukarki.";
 
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
 // The configuration with another "Nr portu" (one digit).
 std::string withPort(std::string ini, const std::string& port) {
     const std::string key = "Nr portu=";
@@ -119,6 +124,10 @@ TEST_F(SodrinSettingsDialog, ZapiszWritesTheTransmissionSettingsAndKeepsTheRestO
         {"a port the list lacks is kept", withPort(kSodrinIni, "7"),
          "select cbSzybkoscTrans 9600\nset medTimeOWysyl 7\nset medTimeOOdb 12\nclick btnZapisz\n",
          withPort(saved, "7"), ""},
+        {"a speed the list lacks is kept, not taken for 9600",
+         replaced(kSodrinIni, "=19200", "=14400"),
+         "select cbNumerPortu COM1\nset medTimeOWysyl 7\nset medTimeOOdb 12\nclick btnZapisz\n",
+         replaced(saved, "=9600", "=14400"), ""},
         {"a send time-out of 0", kSodrinIni, "set medTimeOWysyl 0\nclick btnZapisz\n", kSodrinIni,
          "Warto\u015b\u0107 czasu oczekiwania na wys\u0142anie musi by\u0107 wi\u0119ksza od "
          "zera!\\r\\nProsz\u0119 zmieni\u0107 jego warto\u015b\u0107."},
