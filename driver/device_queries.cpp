@@ -52,14 +52,16 @@ bool readTotals(std::string& rest, DailyRecord& record) {
         !nextInteger(rest, ';', second))
         return false;
     for (int32_t& c : record.counters)
-        if (!nextInteger(rest, ';', c)) return false;
+        if (!nextInteger(rest, ';', c) || c < 0) return false;
     int32_t position = 1;
     for (double& amount : record.totals) {
         std::string field = nextText(rest, position);
-        if (field.empty() || !platform::parseSystemNumber(field, amount)) return false;
+        if (field.empty() || !platform::parseSystemNumber(field, amount) || !std::isfinite(amount))
+            return false;
     }
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return false;
+    if (record.year < 0 || record.year > 7999) return false;  // year + 2000 stays a real year
     record.reportTime = platform::encodeDateTime(
         {record.year + 2000, record.month, record.day, hour, minute, second, 0});
     return true;
@@ -237,8 +239,13 @@ int32_t DeviceQueries::ReadDailyReports(TDailyTotals& totals, double day) {
         if (record.kind == kDailyTotalsRecord) {
             if (!record.totalsRead) return session_.Fail(code::kBadReply);
             totals.ReportTime = record.reportTime;
-            for (size_t i = 0; i < 3; ++i) totals.Counters[i] += record.counters[i];
-            for (size_t i = 0; i < 8; ++i) totals.Totals[i] += record.totals[i];
+            for (size_t i = 0; i < 3; ++i)
+                if (__builtin_add_overflow(totals.Counters[i], record.counters[i],
+                                           &totals.Counters[i]))
+                    return session_.Fail(code::kBadReply);
+            for (size_t i = 0; i < 8; ++i)
+                if (!std::isfinite(totals.Totals[i] += record.totals[i]))
+                    return session_.Fail(code::kBadReply);
             totals.Found = 1;
         }
         // Records of other kinds are passed over: the next record is asked for.

@@ -6,6 +6,7 @@
 #include "platform/code_page.h"
 #include "platform/counted_text.h"
 #include "platform/cp1250_literal.h"
+#include "platform/trace.h"
 
 using namespace platform::literals;
 
@@ -34,6 +35,7 @@ void DriverLibrary::libraryMessage(const std::string& text) {
 }
 
 void DriverLibrary::report(const char* what) noexcept {
+    if (platform::trace::enabled()) platform::trace::exception(profile_.libraryFile, what);
     try {
         libraryMessage(platform::utf8ToCp1250(what));
     } catch (...) {

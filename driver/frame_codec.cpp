@@ -2,6 +2,7 @@
 
 #include "platform/code_page.h"
 #include "platform/regional_settings.h"
+#include "platform/text_trim.h"
 
 namespace driver {
 
@@ -44,11 +45,7 @@ std::string buildUncheckedFrame(std::string_view bytes) {
 }
 
 std::string trimmed(std::string_view text) {
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    size_t begin = 0, end = text.size();
-    while (begin < end && blank(text[begin])) ++begin;
-    while (end > begin && blank(text[end - 1])) --end;
-    return std::string(text.substr(begin, end - begin));
+    return std::string(platform::trimmed(text, platform::kSpaceAndControls));
 }
 
 std::string fixedField(std::string_view text, std::size_t width) {

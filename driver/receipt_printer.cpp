@@ -53,7 +53,7 @@ std::string startPayload(const TPOSNETParagon& model, const PrinterProfile& prof
 
 std::string itemLinePayload(const TPozycjaParagonu& item) {
     // A slot outside the printable letters would put a control byte into the frame.
-    const int32_t letter = 64 + item.VatNr;
+    const int64_t letter = 64 + int64_t{item.VatNr};
     const char taxLetter = letter >= 0x21 && letter <= 0x7E ? static_cast<char>(letter) : '?';
     std::string payload = std::to_string(item.Lp) + cmd::kItemLine;
     payload += trimmed(fixedField(textField(item.Towar, item.Towar.size()), 40));

@@ -87,6 +87,7 @@ ParseInfoResult ParseInfo(std::string_view reply, TDfInfo& info) {
     int32_t year = 0, month = 0, day = 0;
     if (!reader.integer(year) || !reader.integer(month) || !reader.integer(day))
         return ParseInfoResult::BadContent;
+    if (year < 0 || year > 9999 - 1900) return ParseInfoResult::BadContent;
     year += year > 96 ? 1900 : 2000;
     if (!platform::isValidDate(year, month, day)) return ParseInfoResult::BadContent;
     info.DateText = platform::formatShortDate(platform::encodeDate(year, month, day));

@@ -10,6 +10,7 @@
 #include "platform/cp1250_literal.h"
 #include "platform/date_time.h"
 #include "platform/ini_file.h"
+#include "platform/text_case.h"
 
 using namespace platform::literals;
 
@@ -22,15 +23,6 @@ const char* const kMailSection = "Konfiguracja";
 
 // The file holds passwords: a file the exporter creates is its owner's only.
 constexpr fs::perms kNewFilePermissions = fs::perms::owner_read | fs::perms::owner_write;
-
-bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Writes go to disk at once; a value already stored as it is leaves the file
 // untouched.
@@ -177,7 +169,7 @@ Configuration readConfiguration(const fs::path& iniPath) {
 
     std::vector<std::string> sections;
     for (const std::string& name : ini.sections())
-        if (!sameName(name, kMailSection)) sections.push_back(name);
+        if (!platform::equalsIgnoreCase(name, kMailSection)) sections.push_back(name);
     configuration.servers.reserve(sections.size());
     for (const std::string& section : sections) {
         ServerInfo server = readServer(ini, section);

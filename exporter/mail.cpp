@@ -10,14 +10,13 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/text_trim.h"
+
 namespace dornval {
 namespace {
 
-std::string trim(const std::string& text) {
-    size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos) return "";
-    size_t end = text.find_last_not_of(" \t");
-    return text.substr(begin, end - begin + 1);
+std::string trim(std::string_view text) {
+    return std::string(platform::trimmed(text));
 }
 
 std::string base64(std::string_view bytes) {

@@ -53,7 +53,7 @@ bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::st
                                     error))
         return false;
     for (const platform::ParsedOption& option : parsed.options) {
-        switch (option.spec->id) {
+        switch (option.definition->id) {
             case Dir:
                 options.directory = option.value;
                 break;

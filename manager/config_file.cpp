@@ -8,7 +8,7 @@
 
 #include "contract/printer_section.h"
 #include "contract/result_codes.h"
-#include "manager/file_replace.h"
+#include "platform/atomic_file.h"
 #include "platform/cp1250_literal.h"
 #include "platform/ini_file.h"
 #include "ui/ui.h"
@@ -122,26 +122,23 @@ bool ConfigFile::writePrinterConfig(const TParametry& values) {
     }
 }
 
-bool ConfigFile::erasePrinterConfig(const std::string& section) {
+bool ConfigFile::eraseKeys(const std::string& section, std::span<const char* const> keys) {
     try {
         ensureExists();
         platform::IniFile ini(path_);
-        for (const char* key : kPrinterKeys) ini.eraseKey(section, key);
+        for (const char* key : keys) ini.eraseKey(section, key);
         return true;
     } catch (...) {
         return false;
     }
 }
 
+bool ConfigFile::erasePrinterConfig(const std::string& section) {
+    return eraseKeys(section, kPrinterKeys);
+}
+
 bool ConfigFile::eraseActivePrinter() {
-    try {
-        ensureExists();
-        platform::IniFile ini(path_);
-        for (const char* key : kActiveKeys) ini.eraseKey(kActivePrinterSection, key);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return eraseKeys(kActivePrinterSection, kActiveKeys);
 }
 
 void ConfigFile::deleteConfigFile() {
@@ -198,7 +195,7 @@ bool checkWritable(const std::filesystem::path& path, const AskFn& askFn) {
             if (!createEmpty(path)) return giveUp();
             continue;
         }
-        if (!isReadOnlyFile(path)) return false;
+        if (!platform::isReadOnlyFile(path)) return false;
         int answer = ask(kReadOnlyText, static_cast<int>(ui::MessageKind::Error),
                          ui::Przerwij | ui::Ponow | ui::Ignoruj);
         if (answer == ui::mrAbort) return giveUp();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ class ConfigFile {
   private:
     // Creates the file empty when it is missing; false when it cannot be.
     bool ensureExists() const;
+    // Erases the keys of the section; false when the file cannot be written.
+    bool eraseKeys(const std::string& section, std::span<const char* const> keys);
 
     std::filesystem::path path_;
 };

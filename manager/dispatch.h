@@ -1,59 +1,79 @@
-// The common dispatch of the exports: the entry point of the same name with a
-// leading underscore, looked up in the loaded driver at every call.
+// The common dispatch of the exports: the export lock, the guard that lets no
+// exception out, and the forwarding of an export to the entry point of the
+// same name (with a leading underscore) in the driver or, in remote mode, on
+// the terminal.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 
+#include "manager/entry_table.h"
 #include "manager/error_tables.h"
-#include "manager/service_binding.h"
 #include "platform/counted_text.h"
+#include "platform/trace.h"
 
 namespace ledgix {
 
 // Held by every export: calls from several host threads run one at a time.
 std::recursive_mutex& exportMutex();
 
-// Calls the driver's entry point; 200 when no driver is loaded or it lacks
-// the name. An entry point without a result gives 0.
-template <typename Fn, typename... Args>
-int32_t callEntry(const char* entryName, Args... args) {
-    auto fn = reinterpret_cast<Fn>(serviceBinding().lookup(entryName));
-    if (fn == nullptr) return kNoDriver;
-    if constexpr (std::is_void_v<std::invoke_result_t<Fn, Args...>>) {
-        fn(args...);
-        return 0;
-    } else {
-        return fn(args...);
-    }
-}
-
-// Runs an export's body under the export lock; no exception leaves it.
+// Runs an export's body under the export lock; no exception leaves it. False
+// when the body threw (the trace shows what).
 template <typename Body>
-auto guarded(Body&& body, decltype(body()) onException) noexcept -> decltype(body()) {
+bool runGuarded(const char* exportName, Body&& body) noexcept {
     try {
         std::lock_guard lock(exportMutex());
-        return body();
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        if (platform::trace::enabled()) platform::trace::exception(exportName, e.what());
     } catch (...) {
-        return onException;
+        if (platform::trace::enabled()) platform::trace::exception(exportName, "?");
     }
-}
-template <typename Body>
-int32_t guarded(Body&& body) noexcept {
-    return guarded(std::forward<Body>(body), int32_t{kCommandFailed});
+    return false;
 }
 
-// A host may pass NULL for a variable it does not want filled: the driver
-// then writes into a variable of the manager's own instead.
+// An export's body run guarded: its result, or onException when it threw.
+// The trace shows the call and its result.
+template <typename Body, typename Result, typename... Args>
+Result guardedOr(Result onException, const char* exportName, Body&& body,
+                 const Args&... args) noexcept {
+    Result result = onException;
+    runGuarded(exportName, [&] { result = body(); });
+    if (platform::trace::enabled()) platform::trace::returned(exportName, result, args...);
+    return result;
+}
+template <typename Body, typename... Args>
+int32_t guarded(const char* exportName, Body&& body, const Args&... args) noexcept {
+    return guardedOr(int32_t{kCommandFailed}, exportName, std::forward<Body>(body), args...);
+}
+
+// A host may pass NULL for a variable it does not want filled: the callee
+// then writes into a variable of the manager's own instead. Other arguments
+// pass as they are.
 template <typename T>
-class VariableOrSpare {
+class OrSpare {
   public:
-    explicit VariableOrSpare(T* variable) : variable_(variable ? variable : &spare_) {}
-    VariableOrSpare(const VariableOrSpare&) = delete;
-    VariableOrSpare& operator=(const VariableOrSpare&) = delete;
+    explicit OrSpare(T value) : value_(value) {}
+    T get() const { return value_; }
+
+  private:
+    T value_;
+};
+template <typename T>
+requires(!std::is_same_v<T, DfDokument>) class OrSpare<T*> {
+  public:
+    explicit OrSpare(T* variable) : variable_(variable ? variable : &spare_) {}
+    OrSpare(const OrSpare&) = delete;
+    OrSpare& operator=(const OrSpare&) = delete;
+    ~OrSpare() {
+        if constexpr (std::is_same_v<T, DfText>) platform::text::release(spare_);
+    }
     T* get() { return variable_; }
 
   private:
@@ -61,17 +81,30 @@ class VariableOrSpare {
     T* variable_;
 };
 
-class TextVariableOrSpare {
-  public:
-    explicit TextVariableOrSpare(DfText* variable) : variable_(variable ? variable : &spare_) {}
-    TextVariableOrSpare(const TextVariableOrSpare&) = delete;
-    TextVariableOrSpare& operator=(const TextVariableOrSpare&) = delete;
-    ~TextVariableOrSpare() { platform::text::release(spare_); }
-    DfText* get() { return variable_; }
+// The backend a forwarded export reaches: the terminal's in remote mode, else
+// the loaded driver's.
+const Backend& forwardingBackend();
 
-  private:
-    DfText spare_ = nullptr;
-    DfText* variable_;
-};
+// Calls the entry point of the backend that `backend` gives, with the
+// export's arguments, which must have the entry point's exact types.
+template <typename... Parameters, typename... Args>
+int32_t forwardTo(const Backend& (*backend)(), const char* exportName,
+                  int32_t (*Backend::*entry)(Parameters...), Args... args) {
+    static_assert((std::is_same_v<Parameters, Args> && ...),
+                  "an export passes its arguments to the entry point unchanged");
+    return guarded(
+        exportName, [&] { return (backend().*entry)(OrSpare<Args>(args).get()...); }, args...);
+}
+
+// A forwarded export.
+template <typename Entry, typename... Args>
+int32_t forward(const char* exportName, Entry Backend::*entry, Args... args) {
+    return forwardTo(&forwardingBackend, exportName, entry, args...);
+}
+// An export never sent to a terminal.
+template <typename Entry, typename... Args>
+int32_t forwardLocally(const char* exportName, Entry Backend::*entry, Args... args) {
+    return forwardTo(&localBackend, exportName, entry, args...);
+}
 
 }  // namespace ledgix

@@ -4,23 +4,30 @@
 #include "contract/export.h"
 #include "contract/result_codes.h"
 #include "platform/ini_document.h"
+#include "platform/trace.h"
 
 DF_EXPORT DfDokument* dfUtworzDokument(void) {
+    if (platform::trace::enabled()) platform::trace::returned(__func__, std::nullopt);
     return new (std::nothrow) platform::IniDocument();
 }
 
 DF_EXPORT int32_t dfWczytajDokument(DfDokument* doc, const char* iniText) {
-    if (doc == nullptr) return result::kDocumentNotRead;
-    try {
-        static_cast<platform::IniDocument*>(doc)->load(iniText ? iniText : "");
-        return result::kOk;
-    } catch (...) {
-        return result::kDocumentNotRead;
+    int32_t rc = result::kDocumentNotRead;
+    if (doc != nullptr) {
+        try {
+            static_cast<platform::IniDocument*>(doc)->load(iniText ? iniText : "");
+            rc = result::kOk;
+        } catch (...) {
+        }
     }
+    if (platform::trace::enabled()) platform::trace::returned(__func__, rc, doc, iniText);
+    return rc;
 }
 
 DF_EXPORT void dfUstawWDokumencie(DfDokument* doc, const char* section, const char* key,
                                   const char* value) {
+    if (platform::trace::enabled())
+        platform::trace::returned(__func__, std::nullopt, doc, section, key, value);
     if (doc == nullptr || section == nullptr || key == nullptr) return;
     try {
         static_cast<platform::IniDocument*>(doc)->set(section, key, value ? value : "");
@@ -29,5 +36,6 @@ DF_EXPORT void dfUstawWDokumencie(DfDokument* doc, const char* section, const ch
 }
 
 DF_EXPORT void dfZwolnijDokument(DfDokument* doc) {
+    if (platform::trace::enabled()) platform::trace::returned(__func__, std::nullopt, doc);
     delete static_cast<platform::IniDocument*>(doc);
 }

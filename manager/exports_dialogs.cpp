@@ -2,7 +2,6 @@
 #include "contract/export.h"
 #include "manager/configuration_entry.h"
 #include "manager/dispatch.h"
-#include "manager/entry_point_types.h"
 #include "manager/forms.h"
 #include "manager/host_paths.h"
 #include "manager/ledgix.h"
@@ -11,16 +10,16 @@
 #include "ui/ui.h"
 
 namespace remote = ledgix::remote;
-namespace entry = ledgix::entry;
 using ledgix::guarded;
+using ledgix::localBackend;
 using ledgix::serviceBinding;
 
 DF_EXPORT int32_t dfRaportFiskalnyOkresowy(void) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (remote::remoteModeOn()) return remote::call("dfRaportFiskalnyOkresowy");
         if (!serviceBinding().loaded()) return int32_t{ledgix::kNoDriver};
-        if (serviceBinding().lookup("_dfRaportyOkresoweDialog") != nullptr)
-            return ledgix::callEntry<entry::NoArgs>("_dfRaportyOkresoweDialog");
+        if (serviceBinding().entries()._dfRaportyOkresoweDialog != nullptr)
+            return localBackend()._dfRaportyOkresoweDialog();
         // The manager's own report form; closed without ordering a report its
         // result stays 0.
         ui::showForm(ledgix::forms::kPeriodicReport);
@@ -29,7 +28,7 @@ DF_EXPORT int32_t dfRaportFiskalnyOkresowy(void) {
 }
 
 DF_EXPORT int32_t dfOpcjeDrukarek(void) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (remote::remoteModeOn()) return remote::call("dfOpcjeDrukarek");
         ui::showForm(ledgix::forms::kActivePrinter);
         return int32_t{0};
@@ -37,20 +36,21 @@ DF_EXPORT int32_t dfOpcjeDrukarek(void) {
 }
 
 DF_EXPORT int32_t dfOpcjeAktywnejDrukarki(void) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         if (remote::remoteModeOn()) return remote::call("dfOpcjeAktywnejDrukarki");
-        if (serviceBinding().lookup("_dfOpcje") == nullptr) return int32_t{ledgix::kNoDriver};
-        ledgix::callEntry<entry::NoArgs>("_dfOpcje");  // its result is not defined
+        if (serviceBinding().entries()._dfOpcje == nullptr) return int32_t{ledgix::kNoDriver};
+        localBackend()._dfOpcje();  // its result is not defined
         return int32_t{0};
     });
 }
 
 DF_EXPORT uint8_t dfOpcjeDrukarek2(int32_t forceDialog) {
-    return guarded(
+    return ledgix::guardedOr(
+        uint8_t{0}, __func__,
         [&]() -> uint8_t {
             // Configuration is local to this workstation: the driver is
             // unloaded and loaded here, never on a terminal.
-            if (serviceBinding().loaded()) ledgix::callEntry<entry::NoResult>("_dfZamknijPort");
+            if (serviceBinding().loaded()) localBackend()._dfZamknijPort();
             serviceBinding().unload();
             bool identified = ledgix::configurationEntry((forceDialog & 0xFF) != 0);
             if (identified) {
@@ -65,5 +65,5 @@ DF_EXPORT uint8_t dfOpcjeDrukarek2(int32_t forceDialog) {
             }
             return identified ? 1 : 0;
         },
-        uint8_t{0});
+        forceDialog);
 }

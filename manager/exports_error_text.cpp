@@ -4,7 +4,6 @@
 
 #include "contract/export.h"
 #include "manager/dispatch.h"
-#include "manager/entry_point_types.h"
 #include "manager/ledgix.h"
 #include "manager/remote_mode.h"
 
@@ -13,8 +12,8 @@ namespace text = platform::text;
 
 DF_EXPORT void dfOpisBledu(DfText* description, int32_t code) {
     if (description == nullptr) return;
-    try {
-        std::lock_guard lock(ledgix::exportMutex());
+    // On an exception the description stays as it was.
+    ledgix::runGuarded(__func__, [&] {
         if (ledgix::inManagerTable(code) || ledgix::inPrinterTable(code)) {
             text::assign(description, ledgix::managerErrorDescription(code));
         } else if (remote::remoteModeOn()) {
@@ -23,9 +22,9 @@ DF_EXPORT void dfOpisBledu(DfText* description, int32_t code) {
             if (remote::call("dfOpisBledu", params) == 0)
                 text::assign(description, remote::decodeLineBreaks(params[0].value));
         } else {
-            ledgix::callEntry<ledgix::entry::DescribeError>("_dfOpisBledu", description, code);
+            ledgix::localBackend()._dfOpisBledu(description, code);
         }
-    } catch (...) {
-        // The description stays as it was.
-    }
+    });
+    if (platform::trace::enabled())
+        platform::trace::returned(__func__, std::nullopt, description, code);
 }

@@ -10,14 +10,17 @@ using ledgix::guarded;
 using ledgix::serviceBinding;
 
 DF_EXPORT int32_t dfZaladujSterownik(DfText directory) {
-    return guarded([&] {
-        if (remote::remoteModeOn()) return remote::call("dfZaladujSterownik");
-        return serviceBinding().load(platform::text::str(directory));
-    });
+    return guarded(
+        __func__,
+        [&] {
+            if (remote::remoteModeOn()) return remote::call("dfZaladujSterownik");
+            return serviceBinding().load(platform::text::str(directory));
+        },
+        directory);
 }
 
 DF_EXPORT int32_t dfZwolnijSterownik(void) {
-    return guarded([&] {
+    return guarded(__func__, [&] {
         int32_t rc = 0;
         if (remote::remoteModeOn()) {
             rc = remote::call("dfZwolnijSterownik");
@@ -29,8 +32,11 @@ DF_EXPORT int32_t dfZwolnijSterownik(void) {
 }
 
 DF_EXPORT int32_t dfUstawIPTerminala(DfText address) {
-    return guarded([&] {
-        remote::setTerminalAddress(platform::text::str(address));
-        return 0;
-    });
+    return guarded(
+        __func__,
+        [&] {
+            remote::setTerminalAddress(platform::text::str(address));
+            return 0;
+        },
+        address);
 }

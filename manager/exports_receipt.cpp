@@ -3,7 +3,6 @@
 
 #include "contract/export.h"
 #include "manager/dispatch.h"
-#include "manager/entry_point_types.h"
 #include "manager/error_tables.h"
 #include "manager/ledgix.h"
 #include "manager/remote_mode.h"
@@ -11,7 +10,6 @@
 #include "platform/ini_document.h"
 
 namespace remote = ledgix::remote;
-using ledgix::callEntry;
 using ledgix::guarded;
 
 namespace {
@@ -24,7 +22,7 @@ int32_t checkPrinterDate(double date) {
     if (rc != result::kOk) return rc;
     // The printer counts years from 2000.
     platform::CivilDateTime receipt = platform::decodeDateTime(date);
-    if (year + 2000 != receipt.year || month != receipt.month || day != receipt.day)
+    if (int64_t{year} + 2000 != receipt.year || month != receipt.month || day != receipt.day)
         return ledgix::kDateDiffers;
     return result::kOk;
 }
@@ -32,20 +30,28 @@ int32_t checkPrinterDate(double date) {
 }  // namespace
 
 DF_EXPORT int32_t dfDrukujParagon(DfDokument* receipt, double date, int32_t checkDate) {
-    return guarded([&] {
-        if ((checkDate & 0xFF) != 0) {
-            int32_t rc = checkPrinterDate(date);
-            if (rc != result::kOk) return rc;
-        }
-        if (remote::remoteModeOn()) {
-            if (receipt == nullptr) return result::kNoDocument;
-            const auto& document = *static_cast<const platform::IniDocument*>(receipt);
-            std::vector<remote::CallParameter> params = {
-                {"Paragon", 'S', remote::receiptText(document)},
-                {"dzien_i_czas", 'D', remote::dateTimeText(date)},
-            };
-            return remote::call("dfDrukujParagon", params);
-        }
-        return callEntry<ledgix::entry::PrintReceipt>("_dfDrukujParagon", receipt);
-    });
+    return guarded(
+        __func__,
+        [&] {
+            // A receipt the terminal would read differently is refused before
+            // anything (the date check included) goes to it.
+            if (remote::remoteModeOn() && receipt != nullptr &&
+                !remote::receiptTravelsIntact(*static_cast<const platform::IniDocument*>(receipt)))
+                return result::kCommandFailed;
+            if ((checkDate & 0xFF) != 0) {
+                int32_t rc = checkPrinterDate(date);
+                if (rc != result::kOk) return rc;
+            }
+            if (remote::remoteModeOn()) {
+                if (receipt == nullptr) return result::kNoDocument;
+                const auto& document = *static_cast<const platform::IniDocument*>(receipt);
+                std::vector<remote::CallParameter> params = {
+                    {"Paragon", 'S', remote::receiptText(document)},
+                    {"dzien_i_czas", 'D', remote::dateTimeText(date)},
+                };
+                return remote::call("dfDrukujParagon", params);
+            }
+            return ledgix::localBackend()._dfDrukujParagon(receipt);
+        },
+        receipt, date, checkDate);
 }

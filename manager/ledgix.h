@@ -4,21 +4,27 @@
  * bind them all by name.
  *
  * Texts are counted texts (Windows-1250); a text variable (DfText *) is
- * replaced by the callee and released by the caller with dfZwolnijTekst. */
+ * replaced by the callee and released by the caller with dfZwolnijTekst.
+ *
+ * Threads: a host may call any export from any thread. The manager runs one
+ * export at a time: a call from a second thread waits until the first has
+ * returned, and a call that waits for the printer or the terminal holds the
+ * others up for that long. A call made on the same thread from inside
+ * another (from the event loop of a dialog the first call shows) runs at
+ * once; in remote mode, from inside the wait prompt, it answers 101.
+ * Texts and documents are not locked: a thread must not change one while
+ * another passes it to an export. The driver's entry points (_df...,
+ * contract/entry_points.h) are for one thread at a time. */
 #ifndef LEDGIX_H
 #define LEDGIX_H
 
 #include <stdint.h>
 
+#include "contract/df_types.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-typedef char* DfText;
-typedef struct DfDokument DfDokument;
-/* The caller-owned daily-totals record (152 bytes) that
- * dfPobierzRaportyDobowe fills. */
-struct TDailyTotals;
 
 /* X(return type, name, parameter list) */
 #define LEDGIX_EXPORTS(X)                                                               \

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/cp1250_literal.h"
+#include "platform/text_case.h"
 #include "ui/ui.h"
 
 using namespace platform::literals;
@@ -14,38 +15,6 @@ namespace {
 constexpr std::array<int32_t, 15> kSpeedTable = {110,   300,   600,    1200,   2400,
                                                  4800,  9600,  14400,  19200,  38400,
                                                  56000, 57600, 115200, 128000, 256000};
-
-char upper1250(char c) {
-    auto u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
-    switch (u) {
-        case 0x9C:
-            return '\x8C';  // ś
-        case 0x9F:
-            return '\x8F';  // ź
-        case 0xB3:
-            return '\xA3';  // ł
-        case 0xB9:
-            return '\xA5';  // ą
-        case 0xBF:
-            return '\xAF';  // ż
-        case 0xE6:
-            return '\xC6';  // ć
-        case 0xEA:
-            return '\xCA';  // ę
-        case 0xF1:
-            return '\xD1';  // ń
-        case 0xF3:
-            return '\xD3';  // ó
-        default:
-            return c;
-    }
-}
-
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), upper1250);
-    return text;
-}
 
 void message(const std::string& text, ui::MessageKind kind) {
     ui::showMessageDialog(text, kind, ui::OK);
@@ -60,7 +29,7 @@ bool& printerIdentified() {
 
 bool containsText(const std::string& a, const std::string& b) {
     if (b.empty()) return false;
-    return upper(a).find(upper(b)) != std::string::npos;
+    return platform::containsIgnoringCase(a, b);
 }
 
 bool validatePortAndSpeed(const ConfigFile& config) {

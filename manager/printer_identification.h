@@ -13,7 +13,7 @@ namespace ledgix {
 // Set by a positive identification; dfOpcjeDrukarek2 returns it.
 bool& printerIdentified();
 
-// Upper-cased (Windows-1250) a contains upper-cased b; an empty b is in nothing.
+// a contains b apart from letter case (Windows-1250); an empty b is in nothing.
 bool containsText(const std::string& a, const std::string& b);
 
 // Port 1 to 4 and a speed of the accepted table; warns for each failure.

@@ -1,6 +1,11 @@
 #include "manager/remote_link.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "manager/remote_protocol.h"
 #include "platform/cp1250_literal.h"
@@ -14,15 +19,53 @@ namespace {
 // request to write; a reply wakes the read at once, whatever the slice.
 constexpr std::chrono::milliseconds kReadSlice{50};
 
+const char* const kStrayReply = "Odpowiedź terminala bez polecenia"_cp1250;
+
 const char* const kRefused = "Połączenie odrzucone"_cp1250;
 
 }  // namespace
 
 RemoteLink::RemoteLink(Options options, KeepWaiting keepWaiting)
-    : options_(std::move(options)), keepWaiting_(std::move(keepWaiting)) {}
+    : options_(std::move(options)), keepWaiting_(std::move(keepWaiting)) {
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ < 0) throw platform::TcpError("eventfd failed");
+}
 
 RemoteLink::~RemoteLink() {
     stop();
+    ::close(wakeFd_);
+}
+
+void RemoteLink::wake() {
+    uint64_t one = 1;
+    ssize_t ignored = ::write(wakeFd_, &one, sizeof one);
+    (void)ignored;
+}
+
+RemoteLink::Idle RemoteLink::watchIdle(bool wait) {
+    try {
+        for (;;) {
+            // A line may already wait in the client's buffer, behind the last reply.
+            std::optional<std::string> line =
+                client_.readLine(options_.maxReplyLength, std::chrono::milliseconds(0));
+            if (line) {
+                if (isReply(*line)) return Idle::Stray;
+                continue;  // a line without the reply mark answers nothing
+            }
+            if (!wait) return Idle::Woken;
+            pollfd fds[2] = {{client_.fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0 && errno != EINTR) return Idle::Closed;
+            if (fds[1].revents != 0) {
+                uint64_t count;
+                ssize_t ignored = ::read(wakeFd_, &count, sizeof count);
+                (void)ignored;
+                return Idle::Woken;
+            }
+        }
+    } catch (const std::exception&) {
+        // Closed by the terminal, or an over-long line nobody asked for.
+        return client_.isConnected() ? Idle::Stray : Idle::Closed;
+    }
 }
 
 void RemoteLink::start() {
@@ -38,6 +81,7 @@ void RemoteLink::requestStop() {
         stopRequested_ = true;
         changed_.notify_all();
     }
+    wake();
     // Wakes a connect or read in progress at once.
     client_.interrupt();
 }
@@ -50,6 +94,11 @@ void RemoteLink::stop() {
 bool RemoteLink::ended() const {
     std::lock_guard lock(mutex_);
     return ended_;
+}
+
+bool RemoteLink::failed() const {
+    std::lock_guard lock(mutex_);
+    return ended_ && failedOnItsOwn_;
 }
 
 std::string RemoteLink::status() const {
@@ -91,6 +140,7 @@ void RemoteLink::endLink(std::string reason) {
     std::lock_guard lock(mutex_);
     status_ = std::move(reason);
     ended_ = true;
+    failedOnItsOwn_ = !stopRequested_;
     unsent_.clear();
     written_.clear();
     failWaitingCall(waitingId_);
@@ -102,6 +152,22 @@ void RemoteLink::run() {
     std::unique_lock lock(mutex_);
     while (!stopRequested_) {
         if (!unsent_.empty()) {
+            if (written_.empty() && client_.isConnected()) {
+                // Before a request goes out, whatever came since the last
+                // reply: a stray reply, or the terminal gone (restarted).
+                lock.unlock();
+                Idle idle = watchIdle(false);
+                if (idle == Idle::Stray) {
+                    lock.lock();
+                    if (stopRequested_) break;
+                    lock.unlock();
+                    endLink(kStrayReply);
+                    return;
+                }
+                if (idle == Idle::Closed) client_.close();
+                lock.lock();
+                if (stopRequested_ || unsent_.empty()) continue;
+            }
             Request request = std::move(unsent_.front());
             unsent_.pop_front();
             lock.unlock();
@@ -122,6 +188,7 @@ void RemoteLink::run() {
             }
             lock.lock();
             written_.push_back(request.id);
+            lastWrittenId_ = request.id;
             continue;
         }
         if (!written_.empty()) {
@@ -151,7 +218,23 @@ void RemoteLink::run() {
             }
             continue;
         }
-        changed_.wait(lock, [&] { return stopRequested_ || !unsent_.empty(); });
+        if (!client_.isConnected()) {
+            changed_.wait(lock, [&] { return stopRequested_ || !unsent_.empty(); });
+            continue;
+        }
+        if (stopRequested_ || !unsent_.empty()) continue;
+        lock.unlock();
+        Idle idle = watchIdle(true);
+        if (idle == Idle::Stray) {
+            lock.lock();
+            if (stopRequested_) break;  // the stop's interrupt, not the terminal
+            lock.unlock();
+            endLink(kStrayReply);
+            return;
+        }
+        // Closed with nothing outstanding: connect again at the next request.
+        if (idle == Idle::Closed) client_.close();
+        lock.lock();
     }
     lock.unlock();
     client_.close();
@@ -163,7 +246,8 @@ void RemoteLink::run() {
     changed_.notify_all();
 }
 
-std::optional<std::string> RemoteLink::call(const std::string& requestLine) {
+std::optional<std::string> RemoteLink::call(const std::string& requestLine, bool* written) {
+    if (written != nullptr) *written = false;
     // A call made from inside the prompt (its dialog runs an event loop) would
     // wait for the lock its own thread holds: it gets no reply instead.
     if (caller_.load() == std::this_thread::get_id()) return std::nullopt;
@@ -181,6 +265,7 @@ std::optional<std::string> RemoteLink::call(const std::string& requestLine) {
     reply_.reset();
     failed_ = false;
     changed_.notify_all();
+    wake();
     auto answered = [&] { return reply_.has_value() || failed_ || ended_; };
     while (!changed_.wait_for(lock, options_.promptInterval, answered)) {
         lock.unlock();
@@ -190,6 +275,7 @@ std::optional<std::string> RemoteLink::call(const std::string& requestLine) {
     }
     std::optional<std::string> result = std::move(reply_);
     reply_.reset();
+    if (written != nullptr) *written = id <= lastWrittenId_;
     if (!result) {
         // Given up before it was written: it is never written.
         unsent_.erase(std::remove_if(unsent_.begin(), unsent_.end(),

@@ -1,11 +1,14 @@
 // Remote-terminal mode: while a terminal address is set, the forwarded exports
-// become remote calls over the process's link to that terminal.
+// become remote calls over the process's link to that terminal. The remote
+// backend is the manager's table of entry points (manager/entry_table.h)
+// filled with those calls.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "manager/entry_table.h"
 #include "manager/remote_protocol.h"
 
 namespace ledgix::remote {
@@ -22,6 +25,13 @@ bool remoteModeOn();
 // reply carries output values they replace the parameters' values.
 int32_t call(const std::string& name, std::vector<CallParameter>& params);
 int32_t call(const std::string& name);
+
+// The forwarded entry points as remote calls: the export's name (the entry
+// point's without its underscore), one parameter per argument. Text and
+// integer variables are sent and, on 0, take the values that came back; a
+// value that is not a number gives 107 and leaves every variable as it was.
+// Entry points that are never forwarded stay empty.
+const Backend& backend();
 
 // Tells the link to stop (dfZwolnijSterownik); remote mode stays on and
 // every later call answers 101 at once.

@@ -68,6 +68,18 @@ std::string receiptText(const platform::IniDocument& receipt) {
     return text;
 }
 
+bool receiptTravelsIntact(const platform::IniDocument& receipt) {
+    auto intact = [](std::string_view text) {
+        return text.find_first_of(std::string_view("\xFF\t\r\n", 4)) == std::string_view::npos;
+    };
+    for (const auto& section : receipt.sections()) {
+        if (!intact(section.name)) return false;
+        for (const auto& line : section.lines)
+            if (!intact(line)) return false;
+    }
+    return true;
+}
+
 std::string encodeLineBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -134,7 +146,32 @@ Reply parseReply(std::string_view line, size_t parameterCount) {
         resultField = nextField(work);
     }
     reply.result = parseInteger(resultField);
+    std::vector<std::string_view> fields;
+    for (size_t start = 0;;) {
+        size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+        if (tab == std::string_view::npos) break;
+        start = tab + 1;
+    }
+    if (reply.hasValues)
+        reply.wellFormed = fields.size() == parameterCount + 6 && fields[0].empty() &&
+                           fields[1] == "PR" && fields[2].empty() &&
+                           fields[parameterCount + 4] == "RS" && fields.back().empty();
+    else
+        reply.wellFormed =
+            fields.size() == 4 && fields[0].empty() && fields[1] == "RS" && fields[3].empty();
     return reply;
+}
+
+bool returnsValues(std::string_view name) {
+    static const std::string_view kNames[] = {
+        "dfPobierzCzas",     "dfPobierzDate",      "dfSTAN_DRUKARKI",
+        "dfOpisBledu",       "dfNumerUnikatowy",   "dfNumerOstatniegoParagonu",
+        "dfNumerStanowiska", "dfKodObslugujacego", "dfWersjaDrukarki",
+    };
+    for (std::string_view known : kNames)
+        if (name == known) return true;
+    return false;
 }
 
 }  // namespace ledgix::remote

@@ -41,6 +41,12 @@ std::string dateTimeText(double value);
 // The receipt document as sent: "[" section "]", its lines as stored, an
 // empty line, each followed by CR LF, then every CR LF turned into 0xFF.
 std::string receiptText(const platform::IniDocument& receipt);
+// Whether the terminal reads back exactly this document: no section name or
+// line holds 0xFF (the line-break mark: "Kawa\xFFz mlekiem" would arrive as
+// two lines), a TAB (it would split the request line) or a CR. Such a
+// document is refused before anything is sent; the wire format has no escape
+// that a terminal would undo.
+bool receiptTravelsIntact(const platform::IniDocument& receipt);
 // A text value as it may travel: TAB, CR and LF would split the line and
 // shift every later reply, so each becomes a space.
 std::string plainValue(std::string_view text);
@@ -59,9 +65,17 @@ struct Reply {
     std::optional<int32_t> result;    // nothing when the field is not a number
     std::vector<std::string> values;  // output values, only when the reply has "\tPR\t"
     bool hasValues = false;
+    // Laid out exactly as a reply to this call: "\tRS\t" result "\t", or
+    // "\tPR\t\t" n values and the result, each ended by TAB, then "RS\t".
+    bool wellFormed = false;
 };
 // Reads a reply line for a call with n parameters.
 Reply parseReply(std::string_view line, size_t parameterCount);
+
+// Whether the call's reply carries output values for its caller (its
+// parameters come back changed): such a call answered 0 without them has
+// not said what they are.
+bool returnsValues(std::string_view name);
 
 // Decimal 32-bit integer, the whole text; nothing otherwise.
 std::optional<int32_t> parseInteger(std::string_view text);

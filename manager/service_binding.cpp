@@ -4,10 +4,9 @@
 #include <system_error>
 
 #include "manager/config_file.h"
-#include "manager/entry_point_types.h"
 #include "manager/error_tables.h"
-#include "manager/file_replace.h"
 #include "manager/host_paths.h"
+#include "platform/atomic_file.h"
 #include "platform/counted_text.h"
 #include "platform/dynamic_library.h"
 #include "platform/ini_file.h"
@@ -18,6 +17,7 @@ namespace {
 struct State {
     mutable std::recursive_mutex mutex;
     platform::DynamicLibrary driverLibrary;  // DriverLibrary
+    EntryTable entries;                      // bound from driverLibrary
     std::string loadDirectory;               // LoadDirectory
 };
 
@@ -57,7 +57,7 @@ int32_t ServiceBinding::load(const std::string& directory) {
         driverFile = ini.readString(kActivePrinterSection, "Plik sterownika", "");
         if (storedPath != s.loadDirectory) {
             // The configuration records where the driver was last loaded from.
-            if (isReadOnlyFile(configPath)) return kConfigNotWritable;
+            if (platform::isReadOnlyFile(configPath)) return kConfigNotWritable;
             std::string name = ini.readString(kActivePrinterSection, "Nazwa", "");
             ini.writeString(kActivePrinterSection, "Pelna sciezka", s.loadDirectory);
             if (!name.empty()) ini.writeString(name, "Pelna sciezka", s.loadDirectory);
@@ -75,21 +75,22 @@ int32_t ServiceBinding::load(const std::string& directory) {
     // one port) and a different file is unloaded rather than leaked.
     platform::DynamicLibrary fresh;
     bool opened = fresh.open(resolved);
+    s.entries = {};
     s.driverLibrary.close();
     if (!opened) return kLoadFailed;
     s.driverLibrary = std::move(fresh);
+    s.entries = bindEntries(s.driverLibrary);
 
+    // The directory's result is not used; the port opens as dfInicjujPort does.
     platform::text::Holder dir(s.loadDirectory);
-    if (auto setDir = reinterpret_cast<entry::TextArg>(
-            s.driverLibrary.symbol("_dfUstawBiezKatalogSterownika")))
-        setDir(dir.get());
-    auto initPort = reinterpret_cast<entry::NoArgs>(s.driverLibrary.symbol("_dfInicjujPort"));
-    return initPort ? initPort() : kNoDriver;
+    localBackend()._dfUstawBiezKatalogSterownika(dir.get());
+    return localBackend()._dfInicjujPort();
 }
 
 void ServiceBinding::unload() {
     State& s = state();
     std::lock_guard lock(s.mutex);
+    s.entries = {};
     s.driverLibrary.close();
 }
 
@@ -98,10 +99,9 @@ bool ServiceBinding::loaded() const {
     return state().driverLibrary.isOpen();
 }
 
-void* ServiceBinding::lookup(const char* entryName) const {
+EntryTable ServiceBinding::entries() const {
     std::lock_guard lock(state().mutex);
-    if (!state().driverLibrary.isOpen()) return nullptr;
-    return state().driverLibrary.symbol(entryName);
+    return state().entries;
 }
 
 std::string ServiceBinding::loadDirectory() const {

@@ -1,9 +1,12 @@
 // The service binding: the driver library that dfZaladujSterownik loads and
-// every export looks its entry point up in, by name, at the moment of the call.
+// its entry points, bound once at the load (the library cannot change while
+// it is loaded, so this is what a lookup at every call would find).
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "manager/entry_table.h"
 
 namespace ledgix {
 
@@ -16,8 +19,8 @@ class ServiceBinding {
     // Frees the driver library (when one is loaded).
     void unload();
     bool loaded() const;
-    // The entry point, or nullptr when no driver is loaded or it lacks it.
-    void* lookup(const char* entryName) const;
+    // The loaded driver's entry points; every slot is empty without a driver.
+    EntryTable entries() const;
     // The directory of the last local load, ending in '/'; empty before.
     std::string loadDirectory() const;
 };

@@ -1,19 +1,15 @@
 #include "manager/template_writer.h"
 
-#include <strings.h>
-
 #include <stdexcept>
 
 #include "contract/printer_section.h"
 #include "manager/config_templates.h"
-#include "manager/file_replace.h"
+#include "platform/atomic_file.h"
+#include "platform/ini_file.h"
+#include "platform/text_case.h"
 
 namespace ledgix {
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 std::string withoutCom(std::string text) {
     for (size_t at; (at = text.find("COM")) != std::string::npos;) text.erase(at, 3);
@@ -38,7 +34,8 @@ std::vector<std::string> splitLines(std::string_view text) {
 void setListValue(std::vector<std::string>& lines, std::string_view key, std::string_view value) {
     for (auto it = lines.begin(); it != lines.end(); ++it) {
         size_t eq = it->find('=');
-        if (eq == std::string::npos || !sameName(std::string_view(*it).substr(0, eq), key))
+        if (eq == std::string::npos ||
+            !platform::equalsIgnoreCase(std::string_view(*it).substr(0, eq), key))
             continue;
         if (value.empty())
             lines.erase(it);
@@ -65,10 +62,11 @@ std::string templateWithValues(int index, const TemplateValues& values) {
 
 void writeTemplate(int index, const TemplateValues& values,
                    const std::filesystem::path& configFile) {
-    std::string text = templateWithValues(index, values);
-    if (isReadOnlyFile(configFile))
+    std::vector<std::string> lines = splitLines(templateWithValues(index, values));
+    if (platform::isReadOnlyFile(configFile))
         throw std::runtime_error(configFile.string() + ": the file is read-only");
-    replaceFile(configFile, text);
+    // Under the directory lock; the file keeps its permissions.
+    platform::IniFile(configFile).replaceLines(lines);
 }
 
 }  // namespace ledgix

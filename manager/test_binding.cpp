@@ -1,8 +1,5 @@
 #include "manager/test_binding.h"
 
-#include <cstring>
-
-#include "manager/entry_point_types.h"
 #include "platform/counted_text.h"
 #include "platform/cp1250_literal.h"
 #include "platform/dynamic_library.h"
@@ -12,59 +9,34 @@ using namespace platform::literals;
 
 namespace ledgix {
 
-const std::array<const char*, TestBinding::kSlotCount> TestBinding::kEntryNames = {
-    "_dfRaportyOkresoweDialog",
-    "_dfDrukujTowaryZablokowane",
-    "_dfAnulujParagon",
-    "_dfDrukujParagon",
-    "_dfInicjujPort",
-    "_dfOpcjeDrukarkiDialog",
-    "_dfOpisBledu",
-    "_dfPobierzCzas",
-    "_dfPrzestawCzas",
-    "_dfPobierzNumerParagonu",
-    "_dfPonowDrukowanieDokumentu",
-    "_dfPobierzDate",
-    "_dfRaportDobowy",
-    "_dfSTAN_DRUKARKI",
-    "_dfUstawBiezKatalogSterownika",
-    "_dfWyslijStawkiPodatkowe",
-    "_dfWyswietlZegarNaWyswietlaczu",
-    "_dfWyswietlacz",
-    "_dfZamknijPort",
-    "_dfWersjaDrukarki",
-    "_dfZdalneWylaczenieDrukarki",
-    "_dfNumerUnikatowy",
-    "_dfNumerOstatniegoParagonu",
-    "_dfNumerStanowiska",
-    "_dfKodObslugujacego",
-    "_dfPobierzDateICzas",
-    "_dfPobierzStawkiPodatkowe",
-    "_dfSprawdzStatusyDrukarki",
-    "_dfWyswietlNapisNaWyswietlaczu",
-    "_dfZwrocNazweDrukarki",
-    "_dfOpcje",
-    "_dfOdczytajNumerDrukarki",
-};
+const std::array<const EntryRow*, TestBinding::kSlotCount>& TestBinding::slotRows() {
+    static const auto rows = [] {
+        std::array<const EntryRow*, kSlotCount> bySlot{};
+        for (const EntryRow& row : entryRows())
+            if (row.slot > 0) bySlot.at(row.slot - 1) = &row;
+        return bySlot;
+    }();
+    return rows;
+}
 
 namespace {
 
-template <typename Fn>
-Fn entryAt(const std::array<void*, TestBinding::kSlotCount>& slots, const char* name) {
-    for (int i = 0; i < TestBinding::kSlotCount; ++i)
-        if (std::strcmp(TestBinding::kEntryNames[i], name) == 0)
-            return reinterpret_cast<Fn>(slots[i]);
-    return nullptr;
-}
+// A text variable handed to a table call, copied out and released after it.
+class TextOut {
+  public:
+    explicit TextOut(std::string& out) : out_(out) {}
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+    ~TextOut() {
+        out_ = platform::text::str(text_);
+        platform::text::release(text_);
+    }
+    DfText* var() { return &text_; }
 
-int32_t readText(void* slot, std::string& out) {
-    if (slot == nullptr) return kSlotEmpty;
-    DfText value = nullptr;
-    int32_t rc = reinterpret_cast<entry::TextVar>(slot)(&value);
-    out = platform::text::str(value);
-    platform::text::release(value);
-    return rc;
-}
+  private:
+    std::string& out_;
+    DfText text_ = nullptr;
+};
 
 }  // namespace
 
@@ -87,83 +59,72 @@ int32_t TestBinding::bindDriver(const std::string& fullPath) {
         plainMessage_(library_.errorText() + ": " + fullPath);
         return kBindLoadFailed;
     }
-    for (int i = 0; i < kSlotCount; ++i) slots_[i] = library_.symbol(kEntryNames[i]);
-    for (int i = 0; i < kSlotCount; ++i)
-        if (slots_[i] == nullptr)
-            report_ += fullPath + ": " + kEntryNames[i] + " - funkcja nie obsługiwana!\r\n"_cp1250;
+    for (const EntryRow* row : slotRows()) {
+        void* address = library_.symbol(row->name);
+        row->store(table_, address);
+        if (address == nullptr)
+            report_ += fullPath + ": " + row->name + " - funkcja nie obsługiwana!\r\n"_cp1250;
+    }
     return report_.empty() ? 0 : kBindIncomplete;
 }
 
 bool TestBinding::unbindDriver() {
     // Freeing a mapped library does not fail on this platform; the slots are
     // emptied first so that nothing can call into an unmapped library.
-    slots_.fill(nullptr);
+    table_ = {};
     library_.close();
     return true;
 }
 
-void* TestBinding::slot(const char* entryName) const {
-    return entryAt<void*>(slots_, entryName);
-}
-
 int32_t TestBinding::initPort() {
-    auto fn = entryAt<entry::NoArgs>(slots_, "_dfInicjujPort");
-    return fn ? fn() : kSlotEmpty;
+    return LEDGIX_CALL_ENTRY(kSlotEmpty, table_, _dfInicjujPort);
 }
 
 int32_t TestBinding::closePort() {
-    auto fn = entryAt<entry::NoResult>(slots_, "_dfZamknijPort");
-    if (!fn) return kSlotEmpty;
-    fn();
-    return 0;
+    return LEDGIX_CALL_ENTRY(kSlotEmpty, table_, _dfZamknijPort);
 }
 
 int32_t TestBinding::setDriverDirectory(const std::string& directory) {
-    auto fn = entryAt<entry::TextArg>(slots_, "_dfUstawBiezKatalogSterownika");
-    if (!fn) return kSlotEmpty;
     platform::text::Holder text(directory);
-    return fn(text.get());
+    return LEDGIX_CALL_ENTRY(kSlotEmpty, table_, _dfUstawBiezKatalogSterownika, text.get());
 }
 
+// The calls that fill texts leave them as they were when the slot is empty.
 int32_t TestBinding::printerVersion(std::string& type, std::string& version) {
-    auto fn = entryAt<entry::TwoTextVars>(slots_, "_dfWersjaDrukarki");
-    if (!fn) return kSlotEmpty;
-    DfText t = nullptr, v = nullptr;
-    int32_t rc = fn(&t, &v);
-    type = platform::text::str(t);
-    version = platform::text::str(v);
-    platform::text::release(t);
-    platform::text::release(v);
-    return rc;
+    if (table_._dfWersjaDrukarki == nullptr) return kSlotEmpty;
+    TextOut t(type), v(version);
+    return LEDGIX_CALL_ENTRY(kSlotEmpty, table_, _dfWersjaDrukarki, t.var(), v.var());
 }
 
 int32_t TestBinding::uniqueNumber(std::string& number) {
-    return readText(slot("_dfNumerUnikatowy"), number);
+    if (table_._dfNumerUnikatowy == nullptr) return kSlotEmpty;
+    TextOut n(number);
+    return LEDGIX_CALL_ENTRY(kSlotEmpty, table_, _dfNumerUnikatowy, n.var());
 }
 
 int32_t TestBinding::printerNumber(std::string& number) {
-    return readText(slot("_dfOdczytajNumerDrukarki"), number);
+    if (table_._dfOdczytajNumerDrukarki == nullptr) return kSlotEmpty;
+    TextOut n(number);
+    return LEDGIX_CALL_ENTRY(kSlotEmpty, table_, _dfOdczytajNumerDrukarki, n.var());
 }
 
 std::string TestBinding::printerName() {
-    auto fn = entryAt<entry::PrinterName>(slots_, "_dfZwrocNazweDrukarki");
-    if (!fn) return "";
-    DfText name = nullptr;
-    fn(&name);
-    std::string out = platform::text::str(name);
-    platform::text::release(name);
-    return out;
+    std::string name;
+    {
+        TextOut n(name);
+        LEDGIX_CALL_ENTRY(kSlotEmpty, table_, _dfZwrocNazweDrukarki, n.var());
+    }
+    return name;
 }
 
 std::string TestBinding::tableErrorText(int32_t code) {
     if (code == kSlotEmpty) return "Nie załadowano procedury: DF_PROC_IS_NIL"_cp1250;
-    auto fn = entryAt<entry::DescribeError>(slots_, "_dfOpisBledu");
-    if (!fn) return "";
-    DfText text = nullptr;
-    fn(&text, code);
-    std::string out = platform::text::str(text);
-    platform::text::release(text);
-    return out;
+    std::string text;
+    {
+        TextOut t(text);
+        LEDGIX_CALL_ENTRY(kSlotEmpty, table_, _dfOpisBledu, t.var(), code);
+    }
+    return text;
 }
 
 }  // namespace ledgix

@@ -1,7 +1,8 @@
 // LinkowanieSterownikaDF: the second binding of a driver library, used only by
-// the configuration routines. It loads a library by full path into a table of
-// 32 named entry-point slots, notes every name the library lacks in
-// BindReport, and offers table calls that answer -301 for an empty slot.
+// the configuration routines. It loads a library by full path into the 32
+// entry points of the contract's list that have a test-binding slot, notes
+// every name the library lacks in BindReport, and offers table calls that
+// answer -301 for an empty slot.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "contract/result_codes.h"
+#include "manager/entry_table.h"
 #include "platform/dynamic_library.h"
 
 namespace ledgix {
@@ -21,8 +23,8 @@ using result::kSlotEmpty;
 class TestBinding {
   public:
     static constexpr int kSlotCount = 32;
-    // The slot names in lookup order (case-sensitive, exactly as written).
-    static const std::array<const char*, kSlotCount> kEntryNames;
+    // The entry points of the slots in lookup order (slot 1 first).
+    static const std::array<const EntryRow*, kSlotCount>& slotRows();
 
     // Shows a plain message box; a parameter for tests (defaults to the UI).
     using PlainMessage = std::function<void(const std::string& text)>;
@@ -38,7 +40,6 @@ class TestBinding {
     // One line per problem, each ended by CR LF.
     const std::string& bindReport() const { return report_; }
     bool bound() const { return library_.isOpen(); }
-    void* slot(const char* entryName) const;
 
     // Table calls: -301 when the slot is empty, else the entry point's result.
     int32_t initPort();
@@ -55,7 +56,7 @@ class TestBinding {
 
   private:
     platform::DynamicLibrary library_;
-    std::array<void*, kSlotCount> slots_{};
+    EntryTable table_;  // only the slotted entry points are ever filled
     std::string report_;
     PlainMessage plainMessage_;
 };

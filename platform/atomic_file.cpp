@@ -155,4 +155,10 @@ void replaceFile(const std::filesystem::path& path, std::string_view content,
     if (rc != 0 && errno != EINVAL && errno != EROFS) fail("flush directory");
 }
 
+bool isReadOnlyFile(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 }  // namespace platform

@@ -41,4 +41,9 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 void replaceFile(const std::filesystem::path& path, std::string_view content,
                  std::filesystem::perms newFilePermissions = std::filesystem::perms::unknown);
 
+// True when the file exists and is marked read-only: no write permission bit
+// set, or the process may not write it. (A replacement by rename would not
+// notice: callers that honour the mark ask first.)
+bool isReadOnlyFile(const std::filesystem::path& path);
+
 }  // namespace platform

@@ -9,19 +9,19 @@ namespace {
 
 // getopt_long's value for the option at `index` of the table: its letter, or
 // a number past every character.
-int optionCode(const OptionSpec& spec, size_t index) {
-    return spec.letter != 0 ? static_cast<unsigned char>(spec.letter)
-                            : 0x100 + static_cast<int>(index);
+int optionCode(const OptionSpec& definition, size_t index) {
+    return definition.letter != 0 ? static_cast<unsigned char>(definition.letter)
+                                  : 0x100 + static_cast<int>(index);
 }
 
-const OptionSpec* specOf(std::span<const OptionSpec> table, int code) {
+const OptionSpec* definitionOf(std::span<const OptionSpec> table, int code) {
     for (size_t i = 0; i < table.size(); ++i)
         if (optionCode(table[i], i) == code) return &table[i];
     return nullptr;
 }
 
-std::string shownName(const OptionSpec& spec) {
-    return std::string("--") + spec.name;
+std::string shownName(const OptionSpec& definition) {
+    return std::string("--") + definition.name;
 }
 
 }  // namespace
@@ -32,13 +32,14 @@ bool parseCommandLine(int argc, char** argv, std::span<const OptionSpec> table, 
     std::string letters = "-:";
     std::vector<option> longOptions;
     for (size_t i = 0; i < table.size(); ++i) {
-        const OptionSpec& spec = table[i];
-        if (spec.letter != 0) {
-            letters += spec.letter;
-            if (spec.value != nullptr) letters += ':';
+        const OptionSpec& definition = table[i];
+        if (definition.letter != 0) {
+            letters += definition.letter;
+            if (definition.value != nullptr) letters += ':';
         }
-        longOptions.push_back({spec.name, spec.value != nullptr ? required_argument : no_argument,
-                               nullptr, optionCode(spec, i)});
+        longOptions.push_back({definition.name,
+                               definition.value != nullptr ? required_argument : no_argument,
+                               nullptr, optionCode(definition, i)});
     }
     longOptions.push_back({nullptr, 0, nullptr, 0});
 
@@ -58,24 +59,24 @@ bool parseCommandLine(int argc, char** argv, std::span<const OptionSpec> table, 
             continue;
         }
         if (code == '?' || code == ':') {
-            const OptionSpec* spec = specOf(table, optopt);
+            const OptionSpec* definition = definitionOf(table, optopt);
             const std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
             if (code == ':')
-                error = (spec != nullptr ? shownName(*spec) : given) + " needs a value";
-            else if (spec != nullptr && spec->value == nullptr)
-                error = shownName(*spec) + " takes no value";
+                error = (definition != nullptr ? shownName(*definition) : given) + " needs a value";
+            else if (definition != nullptr && definition->value == nullptr)
+                error = shownName(*definition) + " takes no value";
             else if (optopt != 0)
                 error = std::string("unknown option -") + static_cast<char>(optopt);
             else
                 error = "unknown option " + given;
             return false;
         }
-        const OptionSpec* spec = specOf(table, code);
-        if (spec == nullptr) {
+        const OptionSpec* definition = definitionOf(table, code);
+        if (definition == nullptr) {
             error = "unknown option";
             return false;
         }
-        parsed.options.push_back({spec, optarg != nullptr ? optarg : ""});
+        parsed.options.push_back({definition, optarg != nullptr ? optarg : ""});
     }
     for (int i = optind; i < argc; ++i) {
         if (operands == Operands::Refused) {
@@ -90,18 +91,18 @@ bool parseCommandLine(int argc, char** argv, std::span<const OptionSpec> table, 
 std::string optionHelp(std::span<const OptionSpec> table) {
     constexpr size_t kColumn = 26;
     std::string text;
-    for (const OptionSpec& spec : table) {
+    for (const OptionSpec& definition : table) {
         std::string head = "  ";
-        if (spec.letter != 0) head += std::string("-") + spec.letter + ", ";
-        head += shownName(spec);
-        if (spec.value != nullptr) head += std::string(" ") + spec.value;
+        if (definition.letter != 0) head += std::string("-") + definition.letter + ", ";
+        head += shownName(definition);
+        if (definition.value != nullptr) head += std::string(" ") + definition.value;
         text += head;
         if (head.size() + 2 > kColumn) {
             text += "\n" + std::string(kColumn, ' ');
         } else {
             text += std::string(kColumn - head.size(), ' ');
         }
-        for (const char* c = spec.help; *c != '\0'; ++c) {
+        for (const char* c = definition.help; *c != '\0'; ++c) {
             text += *c;
             if (*c == '\n') text += std::string(kColumn, ' ');
         }

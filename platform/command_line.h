@@ -27,7 +27,7 @@ enum class Operands {
 };
 
 struct ParsedOption {
-    const OptionSpec* spec;
+    const OptionSpec* definition;
     std::string value;  // empty for a flag
 };
 

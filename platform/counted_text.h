@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-typedef char* DfText;
+#include "contract/df_types.h"
 
 namespace platform::text {
 

@@ -1,19 +1,19 @@
 #include "platform/ini_document.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/ini_integer.h"
 #include "platform/regional_settings.h"
 #include "platform/text_case.h"
+#include "platform/text_trim.h"
 
 namespace platform {
 namespace {
 
+// Blanks at the start, blanks and CR at the end.
 std::string trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
-    return std::string(s.substr(b, e - b));
+    return std::string(trimmed(trimmedRight(s, " \t\r")));
 }
 
 // Independent of the process's locale, with the Windows-1250 letters.
@@ -29,11 +29,11 @@ std::string keyOf(std::string_view line) {
     return eq == std::string::npos ? std::string() : trim(std::string_view(t).substr(0, eq));
 }
 
-IniDocument::Section* findSection(std::vector<IniDocument::Section>& sections,
-                                  std::string_view name) {
-    for (auto& s : sections)
-        if (sameName(s.name, name)) return &s;
-    return nullptr;
+// The name as the index holds it: trimmed, letters folded to lower case.
+std::string folded(std::string_view name) {
+    std::string key = trim(name);
+    for (char& c : key) c = lowerCp1250(c);
+    return key;
 }
 
 const IniDocument& self(const DfDokument* doc) {
@@ -70,15 +70,12 @@ double opsReadFloat(const DfDokument* doc, const char* section, const char* key,
 
 const DfDokumentOps kOps = {opsReadString, opsReadInteger, opsReadFloat};
 
-// The value of a "key=value" line whose key matches, or nullptr.
-const std::string* findLine(const std::vector<IniDocument::Section>& sections,
-                            const std::string& section, const std::string& key) {
-    for (const auto& s : sections) {
-        if (!sameName(s.name, section)) continue;
-        for (const auto& line : s.lines) {
-            std::string name = keyOf(line);
-            if (!name.empty() && sameName(name, key)) return &line;
-        }
+// The "key=value" line of the section whose key matches, or nullptr.
+const std::string* findLine(const IniDocument::Section* s, const std::string& key) {
+    if (s == nullptr) return nullptr;
+    for (const auto& line : s->lines) {
+        std::string name = keyOf(line);
+        if (!name.empty() && sameName(name, key)) return &line;
     }
     return nullptr;
 }
@@ -87,6 +84,30 @@ const std::string* findLine(const std::vector<IniDocument::Section>& sections,
 
 IniDocument::IniDocument() {
     ops = &kOps;
+}
+
+IniDocument::Section* IniDocument::find(std::string_view name) {
+    auto it = index_.find(folded(name));
+    return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+const IniDocument::Section* IniDocument::find(std::string_view name) const {
+    auto it = index_.find(folded(name));
+    return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+// The nameless section goes first, so that the text form keeps its lines
+// before every header; the others keep the order they came in.
+IniDocument::Section& IniDocument::add(std::string name) {
+    if (name.empty()) {
+        for (auto& entry : index_) ++entry.second;
+        sections_.insert(sections_.begin(), Section{std::move(name), {}});
+        index_.emplace(std::string(), 0);
+        return sections_.front();
+    }
+    index_.emplace(folded(name), sections_.size());
+    sections_.push_back(Section{std::move(name), {}});
+    return sections_.back();
 }
 
 void IniDocument::load(std::string_view iniText) {
@@ -103,21 +124,14 @@ void IniDocument::load(std::string_view iniText) {
         if (line.front() == '[' && line.back() == ']') {
             std::string name = trim(std::string_view(line).substr(1, line.size() - 2));
             // A repeated section adds its lines to the first one of that name.
-            current = findSection(sections_, name);
-            if (current == nullptr) {
-                sections_.push_back(Section{name, {}});
-                current = &sections_.back();
-            }
+            current = find(name);
+            if (current == nullptr) current = &add(name);
             continue;
         }
         if (current == nullptr) {
-            // Lines before any header belong to the nameless section, which
-            // stays first so that the text form keeps them before every header.
-            current = findSection(sections_, "");
-            if (current == nullptr) {
-                sections_.insert(sections_.begin(), Section{"", {}});
-                current = &sections_.front();
-            }
+            // Lines before any header belong to the nameless section.
+            current = find("");
+            if (current == nullptr) current = &add("");
         }
         current->lines.emplace_back(raw);
     }
@@ -125,21 +139,20 @@ void IniDocument::load(std::string_view iniText) {
 
 void IniDocument::set(const std::string& section, const std::string& key,
                       const std::string& value) {
-    // Every value must stay one line of the text form that travels to a
-    // remote terminal; a line break would smuggle in keys or sections.
+    // Every entry must stay one line of the text form that travels to a
+    // remote terminal; a line break would smuggle in keys or sections. A
+    // value keeps its text with each line break turned into a space (as the
+    // printed texts turn control bytes), so no item the host set is lost.
     if (section.find_first_of("\r\n") != std::string::npos ||
-        key.find_first_of("=\r\n") != std::string::npos ||
-        value.find_first_of("\r\n") != std::string::npos || trim(key).empty() ||
+        key.find_first_of("=\r\n") != std::string::npos || trim(key).empty() ||
         trim(key).front() == ';' || trim(key).front() == '[')
-        throw std::invalid_argument("ini document: name or value cannot be stored");
+        throw std::invalid_argument("ini document: name cannot be stored");
     std::string entry = trim(key) + "=" + value;
-    Section* s = findSection(sections_, section);
+    for (char& c : entry)
+        if (c == '\r' || c == '\n') c = ' ';
+    Section* s = find(section);
     if (s == nullptr) {
-        if (trim(section).empty()) {
-            sections_.insert(sections_.begin(), Section{"", {entry}});
-        } else {
-            sections_.push_back(Section{trim(section), {entry}});
-        }
+        add(trim(section)).lines.push_back(entry);
         return;
     }
     for (auto& line : s->lines) {
@@ -154,7 +167,7 @@ void IniDocument::set(const std::string& section, const std::string& key,
 
 std::string IniDocument::readString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue) const {
-    const std::string* line = findLine(sections_, section, key);
+    const std::string* line = findLine(find(section), key);
     if (line == nullptr) return defaultValue;
     return trim(std::string_view(*line).substr(line->find('=') + 1));
 }
@@ -169,7 +182,9 @@ double IniDocument::readFloat(const std::string& section, const std::string& key
                               double defaultValue) const {
     std::string text = readString(section, key, "");
     double value = 0;
-    if (text.empty() || !parseSystemNumber(text, value)) return defaultValue;
+    // "nan" and "inf" are no amounts: read as a value that is not a number.
+    if (text.empty() || !parseSystemNumber(text, value) || !std::isfinite(value))
+        return defaultValue;
     return value;
 }
 

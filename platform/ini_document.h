@@ -1,40 +1,22 @@
-// The in-memory ini document (the receipt document). The host fills it, the
-// driver only reads it through the table of operations at its start, so a
-// driver reads a document without linking the library that made it.
+// The in-memory ini document behind the receipt document (DfDokument,
+// contract/df_types.h): hosts fill it, drivers read it through its table of
+// operations.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "contract/df_types.h"
 #include "platform/counted_text.h"
-
-extern "C" {
-typedef struct DfDokument DfDokument;
-
-typedef struct DfDokumentOps {
-    // Each returns the value of key in section, or the default when absent.
-    // The text result is a new counted text (refcount 1) the caller releases.
-    DfText (*readString)(const DfDokument* doc, const char* section, const char* key,
-                         const char* defaultValue);
-    int32_t (*readInteger)(const DfDokument* doc, const char* section, const char* key,
-                           int32_t defaultValue);
-    // A number written with the process's decimal separator.
-    double (*readFloat)(const DfDokument* doc, const char* section, const char* key,
-                        double defaultValue);
-} DfDokumentOps;
-
-struct DfDokument {
-    const DfDokumentOps* ops;
-};
-}
 
 namespace platform {
 
 // Concrete document. Sections and lines keep the order they were added in.
 class IniDocument : public DfDokument {
-public:
+  public:
     struct Section {
         std::string name;
         std::vector<std::string> lines;  // "key=value" lines as they stand
@@ -50,15 +32,21 @@ public:
                            const std::string& defaultValue) const;
     int32_t readInteger(const std::string& section, const std::string& key,
                         int32_t defaultValue) const;
-    double readFloat(const std::string& section, const std::string& key,
-                     double defaultValue) const;
+    double readFloat(const std::string& section, const std::string& key, double defaultValue) const;
 
     const std::vector<Section>& sections() const { return sections_; }
     // The document as ini text, lines ended by CR LF.
     std::string toText() const;
 
-private:
+  private:
+    Section* find(std::string_view name);
+    const Section* find(std::string_view name) const;
+    Section& add(std::string name);
+
     std::vector<Section> sections_;
+    // Folded section name -> position in sections_: a document of many
+    // sections is read and filled without a search through all of them.
+    std::unordered_map<std::string, size_t> index_;
 };
 
 // Typed reads on any document through its table of operations.

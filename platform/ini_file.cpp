@@ -10,6 +10,7 @@
 #include "platform/cp1250_literal.h"
 #include "platform/ini_integer.h"
 #include "platform/text_case.h"
+#include "platform/text_trim.h"
 
 using namespace platform::literals;
 
@@ -19,14 +20,8 @@ namespace {
 // What the profile functions return at most for one value.
 constexpr size_t kMaxValueLength = 2047;
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 bool sameName(std::string_view a, std::string_view b) {
-    return equalsIgnoreCase(trim(a), trim(b));
+    return equalsIgnoreCase(trimmed(a), trimmed(b));
 }
 
 // One line of the file. Lines that are neither a section header nor a
@@ -40,19 +35,19 @@ struct Line {
 
 Line classify(std::string text) {
     Line line{std::move(text), Line::Kind::Other, {}};
-    std::string_view t = trim(line.text);
+    std::string_view t = trimmed(line.text);
     if (t.empty() || t.front() == ';') return line;
     if (t.front() == '[') {
         size_t close = t.rfind(']');
         if (close != std::string_view::npos) {
             line.kind = Line::Kind::Section;
-            line.name = std::string(trim(t.substr(1, close - 1)));
+            line.name = std::string(trimmed(t.substr(1, close - 1)));
         }
         return line;
     }
     size_t eq = t.find('=');
     if (eq == std::string_view::npos) return line;
-    std::string_view key = trim(t.substr(0, eq));
+    std::string_view key = trimmed(t.substr(0, eq));
     if (key.empty()) return line;
     line.kind = Line::Kind::Key;
     line.name = std::string(key);
@@ -76,7 +71,7 @@ std::vector<Line> parse(std::string_view content) {
 }
 
 std::string_view valueOf(const Line& line) {
-    std::string_view value = trim(std::string_view(line.text).substr(line.text.find('=') + 1));
+    std::string_view value = trimmed(std::string_view(line.text).substr(line.text.find('=') + 1));
     // A value written in matching quotes reads without them, as on Windows.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
@@ -133,9 +128,9 @@ std::string displayPath(const std::filesystem::path& path) {
 
 // Names that the file could not give back as written.
 void checkNames(const std::filesystem::path& path, std::string_view section, std::string_view key) {
-    if (trim(section).empty() || section.find_first_of("\r\n") != std::string_view::npos)
+    if (trimmed(section).empty() || section.find_first_of("\r\n") != std::string_view::npos)
         badName(path, section, "sekcji");
-    std::string_view k = trim(key);
+    std::string_view k = trimmed(key);
     if (k.empty() || k.front() == ';' || k.front() == '[' ||
         key.find_first_of("=\r\n") != std::string_view::npos)
         badName(path, key, "klucza");
@@ -238,6 +233,13 @@ void IniFile::update(const std::function<bool(std::vector<std::string>&)>& chang
     }
 }
 
+void IniFile::replaceLines(const std::vector<std::string>& lines) {
+    update([&](std::vector<std::string>& texts) {
+        texts = lines;
+        return true;
+    });
+}
+
 void IniFile::writeString(const std::string& section, const std::string& key,
                           const std::string& value) {
     checkNames(path_, section, key);
@@ -252,7 +254,7 @@ void IniFile::writeString(const std::string& section, const std::string& key,
             texts[*found] = lines[*found].name + "=" + value;
             return true;
         }
-        std::string entry = std::string(trim(key)) + "=" + value;
+        std::string entry = std::string(trimmed(key)) + "=" + value;
         // After the last key of the first section of that name, or right
         // after its header when it has none; a new section at the end.
         std::optional<size_t> header, lastKey;
@@ -266,7 +268,7 @@ void IniFile::writeString(const std::string& section, const std::string& key,
             size_t at = lastKey ? *lastKey + 1 : *header + 1;
             texts.insert(texts.begin() + static_cast<std::ptrdiff_t>(at), entry);
         } else {
-            texts.push_back("[" + std::string(trim(section)) + "]");
+            texts.push_back("[" + std::string(trimmed(section)) + "]");
             texts.push_back(entry);
         }
         return true;

@@ -50,6 +50,9 @@ class IniFile {
     void writeInteger(const std::string& section, const std::string& key, int32_t value);
     void eraseKey(const std::string& section, const std::string& key);
     void eraseSection(const std::string& section);
+    // Replaces everything the file holds by these lines (each ended by CR LF),
+    // as safely as every write.
+    void replaceLines(const std::vector<std::string>& lines);
 
   private:
     // Read-modify-write of the file's lines under the directory lock; change

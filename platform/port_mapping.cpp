@@ -4,15 +4,14 @@
 #include <fstream>
 
 #include "platform/text_case.h"
+#include "platform/text_trim.h"
 
 namespace platform {
 namespace {
 
-std::string trimmed(const std::string& text) {
-    const auto begin = text.find_first_not_of(" \t\r");
-    if (begin == std::string::npos) return {};
-    const auto end = text.find_last_not_of(" \t\r");
-    return text.substr(begin, end - begin + 1);
+// Blanks and the CR of a file written on Windows.
+std::string trimmedLine(std::string_view text) {
+    return std::string(trimmed(text, " \t\r"));
 }
 
 }  // namespace
@@ -23,12 +22,12 @@ std::string mappedSerialDevice(int portNumber) {
     const std::string wanted = "COM" + std::to_string(portNumber);
     std::string line;
     while (std::getline(file, line)) {
-        line = trimmed(line);
+        line = trimmedLine(line);
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         const auto eq = line.find('=');
         if (eq == std::string::npos) continue;
-        if (equalsIgnoreCase(trimmed(line.substr(0, eq)), wanted))
-            return trimmed(line.substr(eq + 1));
+        if (equalsIgnoreCase(trimmedLine(line.substr(0, eq)), wanted))
+            return trimmedLine(line.substr(eq + 1));
     }
     return {};
 }

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "platform/port_mapping.h"
+#include "platform/trace.h"
 
 namespace platform {
 
@@ -273,6 +274,7 @@ void SerialPort::write(std::string_view bytes) {
     if (!state_->connected) {
         fail(SerialPortError::Reason::Disconnected, "the device is no longer connected", 0);
     }
+    if (trace::enabled()) trace::bytes("write", portName_, bytes);
     const auto deadline = std::chrono::steady_clock::now() + writeTimeout_;
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -333,6 +335,9 @@ void SerialPort::receiveLoop(std::shared_ptr<ReceiveState> state) {
 
         const ssize_t got = ::read(state->fd, buffer.data(), buffer.size());
         if (got > 0) {
+            if (trace::enabled())
+                trace::bytes("read", state->portName,
+                             std::string_view(buffer.data(), static_cast<std::size_t>(got)));
             if (!state->handler) continue;
             try {
                 state->handler(std::string_view(buffer.data(), static_cast<std::size_t>(got)));

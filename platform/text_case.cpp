@@ -1,5 +1,7 @@
 #include "platform/text_case.h"
 
+#include <algorithm>
+
 namespace platform {
 
 char lowerCp1250(char c) {
@@ -34,10 +36,13 @@ char lowerCp1250(char c) {
 }
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowerCp1250(a[i]) != lowerCp1250(b[i])) return false;
-    return true;
+    return a.size() == b.size() && containsIgnoringCase(a, b);
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view part) {
+    auto same = [](char x, char y) { return lowerCp1250(x) == lowerCp1250(y); };
+    return std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end() ||
+           part.empty();
 }
 
 }  // namespace platform

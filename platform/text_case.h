@@ -9,5 +9,7 @@ namespace platform {
 char lowerCp1250(char c);
 // Equal apart from letter case (ASCII and the Windows-1250 letters).
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
+// The text holds the part apart from letter case (an empty part: always).
+bool containsIgnoringCase(std::string_view text, std::string_view part);
 
 }  // namespace platform

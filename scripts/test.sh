@@ -16,3 +16,10 @@ echo "== tests (plain build)"
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 300)
 echo "== tests (sanitizer build)"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" --timeout 300)
+
+# The fuzz targets, each for a few seconds from its seeds (scripts/fuzz.sh runs
+# them longer), when clang-14 is there.
+if command -v clang++-14 >/dev/null; then
+  echo "== fuzz targets (10 s each)"
+  scripts/fuzz.sh 0.17
+fi

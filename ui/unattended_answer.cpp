@@ -2,18 +2,13 @@
 
 #include <charconv>
 
+#include "platform/text_trim.h"
+
 namespace ui {
 namespace {
 
 bool closes(const ButtonInfo* button) {
     return button != nullptr && button->modalResult != mrNone;
-}
-
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
 }
 
 std::optional<int> parseResult(const std::string& value) {
@@ -41,7 +36,7 @@ UnattendedAnswer defaultAnswer(const Dialog& dialog) {
 UnattendedAnswer unattendedAnswer(const Dialog& dialog,
                                   const std::optional<std::string>& scripted) {
     if (!scripted) return defaultAnswer(dialog);
-    const std::string value = trimmed(*scripted);
+    const std::string value(platform::trimmed(*scripted));
     if (value.empty()) {
         UnattendedAnswer a = defaultAnswer(dialog);
         a.how = "LEDGIX_UI_ANSWERS, empty value: " + a.how;

@@ -7,6 +7,7 @@
 #include "contract/export.h"
 #include "driver/entry_table.h"
 #include "driver/ui_notifier.h"
+#include "platform/trace.h"
 
 namespace driver {
 
@@ -21,7 +22,9 @@ namespace {
 
 namespace code = driver::code;
 
-driver::DriverLibrary& library() {
+// The trace notes the entry point a call came in through (LEDGIX_TRACE).
+driver::DriverLibrary& library(const char* entryPoint = __builtin_FUNCTION()) {
+    if (platform::trace::enabled()) platform::trace::line(std::string("entry ") + entryPoint);
     return driver::driverLibrary();
 }
 

@@ -35,7 +35,8 @@ std::string parse(std::vector<std::string> args, platform::Operands mode) {
                                     parsed, error))
         return "error: " + error;
     std::string shown;
-    for (const auto& o : parsed.options) shown += std::to_string(o.spec->id) + "=" + o.value + ";";
+    for (const auto& o : parsed.options)
+        shown += std::to_string(o.definition->id) + "=" + o.value + ";";
     shown += "|";
     for (const auto& o : parsed.operands) shown += o + ";";
     return shown;

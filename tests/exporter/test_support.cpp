@@ -1,11 +1,5 @@
 #include "test_support.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -15,44 +9,13 @@
 
 #include "platform/code_page.h"
 
-extern char** environ;
-
 namespace dornval::test {
 namespace {
 
-// Waits for the child at most `timeoutSeconds`, then kills it. The exit code,
-// or -1 when killed.
-int waitBounded(pid_t pid, int timeoutSeconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    int status = 0;
-    while (true) {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (done < 0) return -1;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-std::vector<std::string> environmentWith(const std::map<std::string, std::string>& extra) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        std::string entry = *e;
-        std::string name = entry.substr(0, entry.find('='));
-        if (!extra.count(name)) env.push_back(entry);
-    }
-    for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
-    return env;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-    std::vector<char*> out;
-    for (auto& t : texts) out.push_back(t.data());
-    out.push_back(nullptr);
+// "NAME=value" entries.
+std::vector<std::string> entries(const std::map<std::string, std::string>& environment) {
+    std::vector<std::string> out;
+    for (const auto& [name, value] : environment) out.push_back(name + "=" + value);
     return out;
 }
 
@@ -96,27 +59,10 @@ std::string crlf(const std::vector<std::string>& lines) {
 ProcessResult runProcess(const fs::path& program, const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment,
                          int timeoutSeconds) {
-    TempDir outputs;
-    fs::path outPath = outputs / "out", errPath = outputs / "err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> env = environmentWith(environment);
-    auto argvPtrs = pointers(argv);
-    auto envPtrs = pointers(env);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPtrs.data(), envPtrs.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start " + program.string());
-    ProcessResult result;
-    result.exitCode = waitBounded(pid, timeoutSeconds);
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
-    return result;
+    return test_support::runProgram(argv, entries(environment),
+                                    std::chrono::seconds(timeoutSeconds));
 }
 
 SmtpTestServer::SmtpTestServer(const std::string& host, const SmtpServerOptions& options)
@@ -132,20 +78,9 @@ SmtpTestServer::SmtpTestServer(const std::string& host, const SmtpServerOptions&
     if (options.tls) argv.push_back("--tls");
     if (options.plainAuth) argv.push_back("--plain-auth");
 
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
-    std::vector<std::string> env = environmentWith({});
-    auto argvPtrs = pointers(argv);
-    auto envPtrs = pointers(env);
-    int rc =
-        posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, argvPtrs.data(), envPtrs.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[0]);
-    stdinFd_ = pipeFds[1];
-    if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
+    // The server stops when its input closes.
+    server_ = std::make_unique<test_support::ChildProcess>(
+        argv, test_support::ChildProcess::Options{.inputPipe = true});
 
     // The server writes its port once it listens.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -155,11 +90,7 @@ SmtpTestServer::SmtpTestServer(const std::string& host, const SmtpServerOptions&
             port_ = std::atoi(port.c_str());
             return;
         }
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            break;
-        }
+        if (!server_->running()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     throw std::runtime_error("the SMTP test server did not start (" + std::string(DORNVAL_PYTHON3) +
@@ -167,8 +98,8 @@ SmtpTestServer::SmtpTestServer(const std::string& host, const SmtpServerOptions&
 }
 
 SmtpTestServer::~SmtpTestServer() {
-    if (stdinFd_ >= 0) close(stdinFd_);  // the server stops when its input closes
-    if (pid_ > 0) waitBounded(pid_, 20);
+    server_->closeInput();
+    server_->waitFor(std::chrono::seconds(20));
 }
 
 std::vector<ReceivedMail> SmtpTestServer::mails() const {

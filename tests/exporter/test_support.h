@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
 
 namespace dornval::test {
@@ -26,11 +28,7 @@ std::string cp(const std::string& utf8);
 // Lines joined with CR LF after each, as the suite writes files.
 std::string crlf(const std::vector<std::string>& lines);
 
-struct ProcessResult {
-    int exitCode = -1;  // -1 when it had to be killed
-    std::string out;
-    std::string err;
-};
+using test_support::ProcessResult;
 
 // Runs a program with extra environment variables; killed after `timeoutSeconds`.
 ProcessResult runProcess(const fs::path& program, const std::vector<std::string>& arguments,
@@ -78,8 +76,7 @@ class SmtpTestServer {
   private:
     std::string host_;
     TempDir dir_;
-    pid_t pid_ = -1;
-    int stdinFd_ = -1;
+    std::unique_ptr<test_support::ChildProcess> server_;
     int port_ = 0;
 };
 

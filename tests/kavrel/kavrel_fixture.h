@@ -27,9 +27,7 @@ class KavrelTest : public sodrintest::SodrinTest {
     void SetUp() override {
         SodrinTest::SetUp();
         if (HasFatalFailure()) return;
-        _dfSprawdzStatusyDrukarki =
-            lib->symbol<decltype(&::_dfSprawdzStatusyDrukarki)>("_dfSprawdzStatusyDrukarki");
-        ASSERT_NE(_dfSprawdzStatusyDrukarki, nullptr);
+        _dfSprawdzStatusyDrukarki = lib->_dfSprawdzStatusyDrukarki;
     }
 
     // The payloads of the sequence-log lines, in order, each with its tag.

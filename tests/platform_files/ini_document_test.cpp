@@ -118,15 +118,45 @@ TEST_F(IniDocumentTest, SetReplacesInPlaceAndAppends) {
     EXPECT_DOUBLE_EQ(doc.readFloat("p1", "kwota platn", 0), 12.5);
 }
 
-// A value with a line break would turn into extra lines of the text form.
-TEST_F(IniDocumentTest, SetRefusesWhatCannotBeOneLine) {
+// A name with a line break would turn into extra lines of the text form.
+TEST_F(IniDocumentTest, SetRefusesNamesThatCannotBeOneLine) {
     IniDocument doc;
     doc.load("[1]\nTOWAR=Chleb\n");
-    EXPECT_THROW(doc.set("1", "TOWAR", "Chleb\r\n[2]\r\nTOWAR=Gratis"), std::invalid_argument);
     EXPECT_THROW(doc.set("1", "A=B", "x"), std::invalid_argument);
     EXPECT_THROW(doc.set("1\n", "A", "x"), std::invalid_argument);
     EXPECT_THROW(doc.set("1", "", "x"), std::invalid_argument);
     EXPECT_EQ(doc.toText(), "[1]\r\nTOWAR=Chleb\r\n");
+}
+
+// A value is never dropped: its line breaks become spaces, so it stays one
+// line and cannot smuggle in keys or sections.
+TEST_F(IniDocumentTest, SetKeepsValuesWithLineBreaksAsOneLine) {
+    const struct {
+        const char* value;
+        const char* stored;
+    } cases[] = {
+        {"Chleb\r\n[2]\r\nTOWAR=Gratis", "Chleb  [2]  TOWAR=Gratis"},
+        {"Kawa\rz mlekiem", "Kawa z mlekiem"},
+        {"Kawa\nz mlekiem", "Kawa z mlekiem"},
+        {"\r\n", ""},  // only blanks: read back trimmed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        IniDocument doc;
+        doc.set("1", "TOWAR", c.value);
+        doc.set("1", "CENA", "2.50");
+        ASSERT_EQ(doc.sections().size(), 1u);
+        ASSERT_EQ(doc.sections()[0].lines.size(), 2u);
+        EXPECT_EQ(doc.readString("1", "TOWAR", "?"), c.stored);
+        EXPECT_EQ(doc.readString("1", "CENA", "?"), "2.50");
+    }
+}
+
+TEST_F(IniDocumentTest, NumbersThatAreNoAmountsReadAsTheDefault) {
+    IniDocument doc;
+    doc.load("[1]\nA=nan\nB=inf\nC=-inf\nD=1e999\nE=2.5\n");
+    for (const char* key : {"A", "B", "C", "D"}) EXPECT_EQ(doc.readFloat("1", key, -7), -7) << key;
+    EXPECT_EQ(doc.readFloat("1", "E", -7), 2.5);
 }
 
 TEST_F(IniDocumentTest, LinesBeforeAnyHeaderStayHeaderless) {

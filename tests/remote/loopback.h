@@ -168,6 +168,7 @@ class ScriptedTerminal {
                 client_ = fd;
                 ++connections_;
                 pending.clear();
+                fds[2].fd = -1;  // closed above; its number may now be the new one's
             }
             if (fds[2].fd >= 0 && fds[2].revents) {
                 char chunk[65536];

@@ -2,6 +2,7 @@
 // terminal refuses, hangs up, talks garbage or says nothing.
 #include <chrono>
 
+#include "platform/date_time.h"
 #include "tests/remote/remote_fixture.h"
 
 namespace remote_test {
@@ -20,10 +21,14 @@ struct ReplyCase {
 TEST_F(RemoteRepliesTest, ResultAndOutputValuesAreReadFromTheirFields) {
     const ReplyCase cases[] = {
         {"\tPR\t\t12\t30\t0\tRS\t", 0, 12, 30},
-        {"\tRS\t0\t", 0, 1, 2},                 // no values: the variables keep theirs
-        {"\tPR\t\t12\t30\t5\tRS\t", 5, 1, 2},   // not 0: nothing copied back
-        {"\tPR\t\tx\t30\t0\tRS\t", 107, 1, 2},  // a value that is not a number
-        {"\tRS\tabc\t", 107, 1, 2},             // a result that is not a number
+        {"\tRS\t0\t", 107, 1, 2},                   // success without the values it owes
+        {"\tRS\t5\t", 5, 1, 2},                     // a failure owes none
+        {"\tPR\t\t12\t0\tRS\t", 107, 1, 2},         // one value short
+        {"\tPR\t\t12\t30\t9\t0\tRS\t", 107, 1, 2},  // one value too many
+        {"\tPR\t\t12\t30\t0\tRS\tx", 107, 1, 2},    // text after the end
+        {"\tPR\t\t12\t30\t5\tRS\t", 5, 1, 2},       // not 0: nothing copied back
+        {"\tPR\t\tx\t30\t0\tRS\t", 107, 1, 2},      // a value that is not a number
+        {"\tRS\tabc\t", 107, 1, 2},                 // a result that is not a number
         {"\tRS\t-3\t", -3, 1, 2},
     };
     std::string reply;
@@ -37,6 +42,28 @@ TEST_F(RemoteRepliesTest, ResultAndOutputValuesAreReadFromTheirFields) {
         EXPECT_EQ(hour, c.hour);
         EXPECT_EQ(minute, c.minute);
     }
+}
+
+// The printer's year counts from 2000; a year near the top of the integer
+// range must compare as a different date, not overflow.
+TEST_F(RemoteRepliesTest, PrinterDatesFarOutOfRangeDifferFromTheReceipts) {
+    std::string year;
+    ScriptedTerminal terminal(address, [&](const std::string& line) {
+        if (line.find("dfPobierzDate") != std::string::npos)
+            return "\tPR\t\t" + year + "\t5\t3\t0\tRS\t\r\n";
+        return std::string("\tRS\t0\t\r\n");
+    });
+    remoteTo(address);
+    DfDokument* receipt = dfUtworzDokument();
+    dfUstawWDokumencie(receipt, "1", "TOWAR", "Mleko");
+    for (const char* y : {"2147483647", "2147481648", "-2147483648", "-2000"}) {
+        SCOPED_TRACE(y);
+        year = y;
+        EXPECT_EQ(dfDrukujParagon(receipt, platform::encodeDate(2024, 5, 3), 1), 116);
+    }
+    year = "24";
+    EXPECT_EQ(dfDrukujParagon(receipt, platform::encodeDate(2024, 5, 3), 1), 0);
+    dfZwolnijDokument(receipt);
 }
 
 TEST_F(RemoteRepliesTest, TextsComeBackWithTheirLineBreaks) {
@@ -82,19 +109,34 @@ TEST_F(RemoteRepliesTest, TerminalComingUpLaterIsReached) {
     EXPECT_EQ(dfInicjujPort(), 0);
 }
 
-TEST_F(RemoteRepliesTest, TerminalHangingUpEndsTheLink) {
+// The call the terminal hung up on gets 101 and is never sent again; the
+// next call opens a new link.
+TEST_F(RemoteRepliesTest, TerminalHangingUpOnACallFailsItAndTheNextCallReconnects) {
     ScriptedTerminal terminal(address);
     terminal.setScript([&](const std::string&) {
         terminal.hangUp();
         return std::string();
     });
     remoteTo(address);
-    EXPECT_EQ(dfInicjujPort(), 101);
+    EXPECT_EQ(dfRaportDobowy(), 101);
     terminal.setScript([](const std::string&) { return std::string("\tRS\t0\t\r\n"); });
-    EXPECT_EQ(dfInicjujPort(), 101);  // at once: the link has ended
-    EXPECT_EQ(terminal.lines().size(), 1u);
-    remoteTo(address);  // a new link
     EXPECT_EQ(dfInicjujPort(), 0);
+    EXPECT_EQ(terminal.lines(), (std::vector<std::string>{"\tNF\tdfRaportDobowy\t\tRS\t",
+                                                          "\tNF\tdfInicjujPort\t\tRS\t"}));
+    EXPECT_EQ(terminal.connections(), 2);
+}
+
+// A terminal restarted between calls is reached again by the next call, which
+// goes out once.
+TEST_F(RemoteRepliesTest, TerminalRestartedBetweenCallsIsReachedAgain) {
+    remoteTo(address);
+    {
+        ScriptedTerminal before(address);
+        EXPECT_EQ(dfInicjujPort(), 0);
+    }
+    ScriptedTerminal after(address);
+    EXPECT_EQ(dfInicjujPort(), 0);
+    EXPECT_EQ(after.lines(), std::vector<std::string>{"\tNF\tdfInicjujPort\t\tRS\t"});
 }
 
 TEST_F(RemoteRepliesTest, ReplyLongerThanTheLimitEndsTheLink) {
@@ -102,8 +144,23 @@ TEST_F(RemoteRepliesTest, ReplyLongerThanTheLimitEndsTheLink) {
         address, [](const std::string&) { return std::string(20000, 'x') + "\tRS\t0\t\r\n"; });
     remoteTo(address);
     EXPECT_EQ(dfInicjujPort(), 101);
-    EXPECT_EQ(dfInicjujPort(), 101);
-    EXPECT_EQ(terminal.lines().size(), 1u);
+    EXPECT_EQ(dfInicjujPort(), 101);  // on a new link, which gets the same
+    EXPECT_EQ(terminal.lines().size(), 2u);
+    EXPECT_EQ(terminal.connections(), 2);
+}
+
+// A reply nobody asked for would be taken for the next call's reply, and every
+// later reply would answer the call before it: it ends the link instead.
+TEST_F(RemoteRepliesTest, ReplyWithNothingOutstandingEndsTheLink) {
+    ScriptedTerminal terminal(address, [](const std::string& line) {
+        if (line.find("dfRaportDobowy") != std::string::npos)
+            return std::string("\tRS\t3\t\r\n\tRS\t9\t\r\n");  // one reply too many
+        return std::string("\tRS\t0\t\r\n");
+    });
+    remoteTo(address);
+    EXPECT_EQ(dfRaportDobowy(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dfInicjujPort(), 0);
+    EXPECT_EQ(terminal.connections(), 2);  // the link was ended and opened again
 }
 
 TEST_F(RemoteRepliesTest, UnloadingTheDriverStopsTheLink) {

@@ -28,8 +28,19 @@ std::string call(const char* name, std::vector<Param> params) {
     return line + "\tRS\t";
 }
 
+// A terminal's success reply: the values sent, sent back, when there are any.
+std::string echoReply(const std::string& line) {
+    std::vector<std::string> values;
+    for (size_t at = line.find("\tWP\t"); at != std::string::npos; at = line.find("\tWP\t", at + 1))
+        values.push_back(line.substr(at + 4, line.find('\t', at + 4) - at - 4));
+    if (values.empty()) return "\tRS\t0\t\r\n";
+    std::string reply = "\tPR\t";
+    for (const auto& v : values) reply += "\t" + v;
+    return reply + "\t0\tRS\t\r\n";
+}
+
 TEST_F(RemoteRequestLinesTest, EachForwardedExportSendsItsLine) {
-    ScriptedTerminal terminal(address);
+    ScriptedTerminal terminal(address, echoReply);
     remoteTo(address);
     static Text text;
     static Text status("abc");

@@ -70,5 +70,27 @@ TEST_F(RemoteSodrinTest, TerminalsSilentPrinterGivesItsCode) {
     EXPECT_NE(description.utf8().find("TIMEOUT"), std::string::npos);
 }
 
+// A stop (SIGTERM from the service manager) ends the terminal within a bound
+// even while a long receipt is being printed.
+TEST_F(RemoteSodrinTest, BusyTerminalStopsWithinABoundedTime) {
+    std::string receipt = "[NAGLOWEK]\xFFSUMA=30.00\xFF\xFF";
+    for (int i = 1; i <= 30; ++i)
+        receipt += "[" + std::to_string(i) +
+                   "]\xFFTOWAR=Bu\xB3ka\xFFVAT_NR=2\xFF"
+                   "CENA=1.00\xFFILOSC=1\xFFWART=1.00\xFF\xFF";
+    receipt += "[P1]\xFFKWOTA PLATN=30.00\xFFTYP PLATN=0\xFF\xFF";
+    int fd = connectTo(address);
+    ASSERT_GE(fd, 0);
+    std::string pending;
+    sendAll(fd, "\tNF\tdfZaladujSterownik\t\tRS\t\r\n");
+    ASSERT_EQ(readLine(fd, pending), "\tRS\t0\t");
+    emulator->fault("delay 1000");  // every reply a second late: the receipt takes minutes
+    sendAll(fd, "\tNF\tdfDrukujParagon\t\tLP\t2\t\tPR\tParagon\t\tTP\tS\t\tWP\t" + receipt +
+                    "\t\tPR\tdzien_i_czas\t\tTP\tD\t\tWP\t2024-05-03\t\tRS\t\r\n");
+    ASSERT_TRUE(emulator->waitForPaper("PARAGON FISKALNY", std::chrono::seconds(60)));
+    EXPECT_TRUE(terminal->stop(std::chrono::seconds(20)));
+    ::close(fd);
+}
+
 }  // namespace
 }  // namespace remote_test

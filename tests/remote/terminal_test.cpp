@@ -38,10 +38,22 @@ class LedgixTerminalTest : public RemoteTest {
         fakeDate = "FAKE_DATE=" + std::to_string(today.year - 2000) + "," +
                    std::to_string(today.month) + "," + std::to_string(today.day);
     }
-    std::unique_ptr<TerminalProcess> start(std::vector<std::string> extra = {}) {
+    std::unique_ptr<TerminalProcess> start(std::vector<std::string> extra = {},
+                                           int maxDescriptors = 0) {
         std::vector<std::string> args = {"--dir", dir.dir(), "--listen", address};
         args.insert(args.end(), extra.begin(), extra.end());
-        return std::make_unique<TerminalProcess>(address, args, std::vector<std::string>{fakeDate});
+        return std::make_unique<TerminalProcess>(
+            address, args,
+            TerminalProcess::Extra{{fakeDate}, (dir / "terminal.log").string(), maxDescriptors});
+    }
+    std::string log() { return ledgix_test::readFile(dir / "terminal.log"); }
+    // Waits (bounded) until the log holds the text.
+    bool waitForLog(const std::string& text) {
+        for (int i = 0; i < 400; ++i) {
+            if (log().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
     }
     TempDir dir;
     std::string fakeDate;
@@ -93,6 +105,57 @@ TEST_F(LedgixTerminalTest, BadRequestLinesGetErrorRepliesAndServiceGoesOn) {
     EXPECT_EQ(ask(request("dfZaladujSterownik")), "\tRS\t0\t");
     EXPECT_EQ(ask(request("dfPobierzCzas", {{"godzina", 0}, {"minuta", 0}})),
               "\tPR\t\t12\t30\t0\tRS\t");
+    ::close(fd);
+}
+
+// A receipt request with the given date text (and a one-item receipt).
+std::string receiptRequest(const std::string& date) {
+    return "\tNF\tdfDrukujParagon\t\tLP\t2\t\tPR\tParagon\t\tTP\tS\t\tWP\t[1]\xFFTOWAR=Mleko\xFF"
+           "\xFF\t\tPR\tdzien_i_czas\t\tTP\tD\t\tWP\t" +
+           date + "\t\tRS\t";
+}
+
+TEST_F(LedgixTerminalTest, ValuesNoRealCallHasAreRefusedAndServiceGoesOn) {
+    auto terminal = start();
+    int fd = connectTo(address);
+    ASSERT_GE(fd, 0);
+    std::string pending;
+    auto ask = [&](const std::string& line) {
+        sendAll(fd, line + "\r\n");
+        return readLine(fd, pending).value_or("(nothing)");
+    };
+    ASSERT_EQ(ask(request("dfZaladujSterownik")), "\tRS\t0\t");
+    const struct {
+        std::string date;
+        const char* reply;
+    } cases[] = {
+        {"2024-05-03 10:00:60", "\tRS\t104\t"},  // leap seconds strptime takes
+        {"2024-05-03 10:00:61", "\tRS\t104\t"},
+        {"2024-02-30", "\tRS\t104\t"},
+        {"2023-02-29 10:00", "\tRS\t104\t"},
+        {"2024-05-03 10:00:59", "\tRS\t0\t"},
+        {"2024-02-29", "\tRS\t0\t"},
+        {"not a date", "\tRS\t0\t"},  // passed on as now: other regional forms
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        EXPECT_EQ(ask(receiptRequest(c.date)), c.reply);
+        EXPECT_EQ(ask(request("dfPobierzCzas", {{"godzina", 0}, {"minuta", 0}})),
+                  "\tPR\t\t12\t30\t0\tRS\t");
+    }
+    const struct {
+        const char* amount;
+        const char* reply;
+    } amounts[] = {
+        {"nan", "\tRS\t104\t"},   {"inf", "\tRS\t104\t"}, {"-inf", "\tRS\t104\t"},
+        {"1e999", "\tRS\t104\t"}, {"12,5", "\tRS\t0\t"},  {"-0.5", "\tRS\t0\t"},
+    };
+    for (const auto& c : amounts) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(ask("\tNF\tdfWyswietlKwoteNaWyswietlaczu\t\tLP\t1\t\tPR\tKwota\t\tTP\tR\t\tWP\t" +
+                      std::string(c.amount) + "\t\tRS\t"),
+                  c.reply);
+    }
     ::close(fd);
 }
 
@@ -185,6 +248,165 @@ TEST_F(LedgixTerminalTest, ListensOnlyOnTheAddressGiven) {
     std::string other = testAddress(1);
     ASSERT_NE(other, address);
     EXPECT_LT(connectTo(other), 0);
+}
+
+// A connection the terminal has closed: reading finds its end (not a wait
+// that runs out, nor a reply).
+bool closedByTerminal(int fd) {
+    char byte;
+    return ::recv(fd, &byte, 1, 0) == 0;
+}
+
+TEST_F(LedgixTerminalTest, ConnectionsBeyondTheLimitAreClosed) {
+    auto terminal = start({"--max-clients", "2"});
+    ASSERT_TRUE(waitForLog("disconnected"));  // the connection that saw it listen
+    std::string p1, p2;
+    int first = connectTo(address), second = connectTo(address);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    sendAll(first, request("dfInicjujPort") + "\r\n");
+    sendAll(second, request("dfInicjujPort") + "\r\n");
+    EXPECT_EQ(readLine(first, p1), "\tRS\t200\t");
+    EXPECT_EQ(readLine(second, p2), "\tRS\t200\t");
+    int third = connectTo(address);
+    ASSERT_GE(third, 0);
+    EXPECT_TRUE(closedByTerminal(third));
+    ::close(third);
+    ::close(first);
+    // Once the first has gone, a new connection is served (the terminal
+    // notices the first one leaving in its own time).
+    bool served = false;
+    for (int attempt = 0; attempt < 100 && !served; ++attempt) {
+        int fd = connectTo(address);
+        std::string pending;
+        served = fd >= 0 && sendAll(fd, request("dfInicjujPort") + "\r\n") &&
+                 readLine(fd, pending) == "\tRS\t200\t";
+        if (fd >= 0) ::close(fd);
+        if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(served);
+    ::close(second);
+    EXPECT_NE(log().find("refused: 2 connections already"), std::string::npos) << log();
+}
+
+TEST_F(LedgixTerminalTest, IdleConnectionsAndUnfinishedLinesAreClosed) {
+    auto terminal = start({"--idle-timeout", "1", "--line-timeout", "1"});
+    int idle = connectTo(address), partial = connectTo(address);
+    ASSERT_GE(idle, 0);
+    ASSERT_GE(partial, 0);
+    sendAll(partial, "\tNF\tdfInicjujPort\t");
+    EXPECT_TRUE(closedByTerminal(partial));
+    EXPECT_TRUE(closedByTerminal(idle));
+    ::close(idle);
+    ::close(partial);
+    EXPECT_NE(log().find("idle too long"), std::string::npos) << log();
+    EXPECT_NE(log().find("request line not finished in time"), std::string::npos) << log();
+}
+
+// A receipt text of the given number of one-item sections.
+std::string receiptOf(size_t sections, const std::string& name = "Mleko") {
+    std::string text;
+    for (size_t i = 1; i <= sections; ++i)
+        text += "[" + std::to_string(i) + "]\xFFTOWAR=" + name + "\xFF\xFF";
+    return "\tNF\tdfDrukujParagon\t\tLP\t2\t\tPR\tParagon\t\tTP\tS\t\tWP\t" + text +
+           "\t\tPR\tdzien_i_czas\t\tTP\tD\t\tWP\t2024-05-03\t\tRS\t";
+}
+
+TEST_F(LedgixTerminalTest, ReceiptLargerThanARealOneIsRefused) {
+    auto terminal = start();
+    int fd = connectTo(address);
+    ASSERT_GE(fd, 0);
+    std::string pending;
+    auto ask = [&](const std::string& line) {
+        sendAll(fd, line + "\r\n");
+        return readLine(fd, pending).value_or("(nothing)");
+    };
+    ASSERT_EQ(ask(request("dfZaladujSterownik")), "\tRS\t0\t");
+    const struct {
+        std::string line;
+        const char* reply;
+    } cases[] = {
+        {receiptOf(2000), "\tRS\t0\t"},
+        {receiptOf(2001), "\tRS\t104\t"},
+        {receiptOf(20000), "\tRS\t104\t"},
+        {receiptOf(1, std::string(600 * 1024, 'x')), "\tRS\t104\t"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.size());
+        EXPECT_EQ(ask(c.line), c.reply);
+    }
+    ::close(fd);
+}
+
+// Running out of descriptors leaves connections waiting in the listener's
+// queue; the terminal must wait for descriptors, not try again and again.
+TEST_F(LedgixTerminalTest, OutOfDescriptorsTheTerminalWaitsInsteadOfSpinning) {
+    auto terminal = start({}, 24);
+    std::vector<int> fds;
+    // Within what the listener's queue holds beyond the descriptors.
+    for (int i = 0; i < 24; ++i) {
+        int fd = connectTo(address);
+        if (fd >= 0) fds.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    long before = terminal->cpuTicks();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    long used = terminal->cpuTicks() - before;
+    EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 2) << "ticks used in one second: " << used;
+    for (int fd : fds) ::close(fd);
+    bool served = false;
+    for (int attempt = 0; attempt < 100 && !served; ++attempt) {
+        int fd = connectTo(address);
+        std::string pending;
+        served = fd >= 0 && sendAll(fd, request("dfInicjujPort") + "\r\n") &&
+                 readLine(fd, pending) == "\tRS\t200\t";
+        if (fd >= 0) ::close(fd);
+        if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(served);
+    EXPECT_NE(log().find("<3>cannot accept a connection"), std::string::npos) << log();
+}
+
+TEST_F(LedgixTerminalTest, LogTellsConnectionsAndCallsButNoReceiptContents) {
+    auto terminal = start({"--allow", "127.0.0.1"});
+    ASSERT_TRUE(waitForLog("disconnected"));  // client 1 saw it listen
+    int fd = connectTo(address);
+    ASSERT_GE(fd, 0);
+    std::string pending;
+    sendAll(fd, request("dfZaladujSterownik") + "\r\n");
+    EXPECT_EQ(readLine(fd, pending), "\tRS\t0\t");
+    sendAll(fd, receiptOf(1, "Tajny towar") + "\r\n");
+    EXPECT_EQ(readLine(fd, pending), "\tRS\t0\t");
+    sendAll(fd, "garbage\r\n");
+    EXPECT_EQ(readLine(fd, pending), "\tRS\t104\t");
+    ::close(fd);
+    terminal->stop(std::chrono::seconds(20));
+    std::string text = log();
+    for (const char* expected : {
+             "<5>listening on ",
+             "<6>connection from 127.0.0.1 accepted as client 2\n",
+             "<6>client 2 call dfZaladujSterownik result 0 ",
+             "<6>client 2 call dfDrukujParagon result 0 ",
+             "<6>client 2 call (malformed) result 104 ",
+             "<6>client 2 (127.0.0.1) disconnected",
+             "<5>stopped\n",
+         })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("Tajny"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Mleko"), std::string::npos) << text;
+    for (size_t start = 0; start < text.size(); start = text.find('\n', start) + 1)
+        EXPECT_EQ(text[start], '<') << text.substr(start, 40);
+}
+
+TEST_F(LedgixTerminalTest, RefusedClientsAreLoggedWithTheirAddress) {
+    auto terminal = start({"--allow", "127.0.0.2"});
+    int fd = connectTo(address);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(closedByTerminal(fd));
+    ::close(fd);
+    terminal->stop(std::chrono::seconds(20));
+    EXPECT_NE(log().find("<4>connection from 127.0.0.1 refused: not allowed"), std::string::npos)
+        << log();
 }
 
 }  // namespace

@@ -21,35 +21,23 @@
 
 namespace sodrintest {
 
-#define SODRIN_ENTRY_POINTS(X)                                                                     \
-    X(_dfUstawBiezKatalogSterownika)                                                               \
-    X(_dfInicjujPort)                                                                              \
-    X(_dfZamknijPort)                                                                              \
-    X(_dfDrukujParagon) X(_dfAnulujParagon) X(_dfPonowDrukowanieDokumentu)                         \
-        X(_dfDrukujTowaryZablokowane) X(_dfRaportDobowy) X(_dfRaportyOkresoweDialog) X(            \
-            _dfWyplataZKasy) X(_dfWplataDoKasy) X(_dfLogowanieKasjera) X(_dfWylogowanieKasjera)    \
-            X(_dfWyslijStawkiPodatkowe) X(_dfPobierzStawkiPodatkowe) X(_dfPobierzDate)             \
-                X(_dfPobierzCzas) X(_dfPobierzDateICzas) X(_dfWersjaDrukarki) X(_dfNumerUnikatowy) \
-                    X(_dfNumerOstatniegoParagonu) X(_dfNumerStanowiska) X(_dfKodObslugujacego)     \
-                        X(_dfZwrocNazweDrukarki) X(_dfWyswietlZegarNaWyswietlaczu)                 \
-                            X(_dfPrzestawCzas) X(_dfWyswietlNapisNaWyswietlaczu)                   \
-                                X(_dfWyswietlKwoteNaWyswietlaczu) X(_dfWyswietlacz)                \
-                                    X(_dfOtworzSzuflade) X(_dfBell) X(_dfPobierzInformacjeKasowe)  \
-                                        X(_dfPobierzRaportyDobowe) X(_dfSTAN_DRUKARKI)             \
-                                            X(_dfBajtyStatusu) X(_dfOpisBledu) X(_dfOpcje)
-
-// The library, loaded for one test and unloaded after it. The Optimus VIVO
-// driver (kavrel.so) exports the same names and is driven the same way.
+// The library, loaded for one test and unloaded after it, with every entry
+// point of the contract's list bound by name. The Optimus VIVO driver
+// (kavrel.so) exports the same names and its status check, and is driven the
+// same way.
 class Sodrin {
   public:
     explicit Sodrin(const std::string& file = "sodrin.so") {
         const std::string path = std::string(LEDGIX_BIN_DIR) + "/" + file;
         handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle_ == nullptr) throw std::runtime_error(dlerror());
-#define SODRIN_BIND(name)                                              \
-    name = reinterpret_cast<decltype(&::name)>(dlsym(handle_, #name)); \
-    if (name == nullptr) throw std::runtime_error("missing export " #name);
-        SODRIN_ENTRY_POINTS(SODRIN_BIND)
+        const bool vivo = file == "kavrel.so";
+#define SODRIN_BIND(result, name, parameters, slot, exportedBy)                    \
+    name = reinterpret_cast<decltype(&::name)>(dlsym(handle_, #name));             \
+    if (name == nullptr &&                                                         \
+        (exportedBy == DF_BOTH_DRIVERS || (exportedBy == DF_KAVREL_ONLY && vivo))) \
+        throw std::runtime_error("missing export " #name);
+        LEDGIX_ENTRY_POINTS(SODRIN_BIND)
 #undef SODRIN_BIND
     }
     Sodrin(const Sodrin&) = delete;
@@ -57,19 +45,14 @@ class Sodrin {
     ~Sodrin() {
         unload();
     }
-    // A name the common list does not hold; nullptr when not exported.
-    template <typename Function>
-    Function symbol(const char* name) const {
-        return reinterpret_cast<Function>(handle_ ? dlsym(handle_, name) : nullptr);
-    }
     // dlclose: the library's unload.
     void unload() {
         if (handle_ != nullptr) dlclose(handle_);
         handle_ = nullptr;
     }
 
-#define SODRIN_FIELD(name) decltype(&::name) name = nullptr;
-    SODRIN_ENTRY_POINTS(SODRIN_FIELD)
+#define SODRIN_FIELD(result, name, parameters, slot, exportedBy) decltype(&::name) name = nullptr;
+    LEDGIX_ENTRY_POINTS(SODRIN_FIELD)
 #undef SODRIN_FIELD
 
   private:

@@ -41,6 +41,8 @@ struct Command {
     size_t maxArgs;
     // Runs with the driver loaded; returns the result code.
     std::function<int32_t(Context&, const std::vector<std::string>&)> run;
+    // Runs without the manager (Context::api is empty); returns the exit status.
+    bool withoutManager = false;
 };
 
 // Every command: the built-in ones, then those other files registered.

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
                                     error))
         return usageError(error);
     for (const platform::ParsedOption& option : parsed.options) {
-        switch (option.spec->id) {
+        switch (option.definition->id) {
             case Dir:
                 directory = option.value;
                 break;
@@ -171,10 +171,15 @@ int main(int argc, char** argv) {
     // console, unless the user chose otherwise.
     setenv("LEDGIX_UI", "console", 0);
 
-    if (!loadManager(library)) return 1;
-    const host::LedgixApi& api = host::processLedgix().api();
     if (directory.empty()) directory = host::defaultDriverDirectory();
     if (directory.back() != '/') directory += '/';
+    if (command->withoutManager) {
+        static const host::LedgixApi none;
+        cli::Context ctx{none, directory, false, std::cout, std::cerr};
+        return command->run(ctx, args);
+    }
+    if (!loadManager(library)) return 1;
+    const host::LedgixApi& api = host::processLedgix().api();
 
     // With --json the command's own lines are not shown: its values are in the object.
     std::ostringstream quiet;

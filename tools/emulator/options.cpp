@@ -28,7 +28,7 @@ constexpr platform::OptionSpec kOptions[] = {
 
 bool applyOption(const platform::ParsedOption& option, Options& options, std::string& error) {
     const std::string& value = option.value;
-    switch (option.spec->id) {
+    switch (option.definition->id) {
         case Help:
             options.help = true;
             break;

@@ -1,5 +1,6 @@
 #include "tools/terminal/call_executor.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -24,6 +25,7 @@ using host::Text;
 struct Args {
     const host::LedgixApi& api;
     const std::vector<RemoteParameter>& params;
+    DfDokument* receipt;  // dfDrukujParagon's document, read before the lock
     int32_t integer(size_t i) const { return *readInteger(params[i].value); }
     double real(size_t i) const { return *readReal(params[i].value); }
     const std::string& text(size_t i) const { return params[i].value; }
@@ -67,15 +69,11 @@ const std::map<std::string, Function>& functions() {
         {"dfDrukujParagon",
          {"SD",
           [](const Args& a) {
-              DfDokument* receipt = a.api.dfUtworzDokument();
-              a.api.dfWczytajDokument(receipt, receiptFromWire(a.text(0)).c_str());
               // The workstation has checked the date already; the date is only
               // passed on (a workstation with other regional settings may
               // write it in a form this machine does not read).
               double date = readDateTime(a.text(1)).value_or(platform::now());
-              int32_t rc = a.api.dfDrukujParagon(receipt, date, 0);
-              a.api.dfZwolnijDokument(receipt);
-              return plain(rc);
+              return plain(a.api.dfDrukujParagon(a.receipt, date, 0));
           }}},
         {"dfWyslijStawkiPodatkowe",
          {"RRRRRR",
@@ -165,12 +163,58 @@ std::string replyOf(const Outcome& outcome) {
                           : resultReply(outcome.result);
 }
 
+// The sections of a receipt text as it travels (lines separated by 0xFF).
+size_t sectionCount(std::string_view wire) {
+    size_t count = 0;
+    for (size_t pos = 0; pos <= wire.size();) {
+        size_t end = wire.find('\xFF', pos);
+        if (end == std::string_view::npos) end = wire.size();
+        std::string_view line = wire.substr(pos, end - pos);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (!line.empty() && line.front() == '[') ++count;
+        pos = end + 1;
+    }
+    return count;
+}
+
+// A receipt document made from the request, released with it.
+class ReceiptDocument {
+  public:
+    explicit ReceiptDocument(const host::LedgixApi& api) : api_(api) {}
+    ReceiptDocument(const ReceiptDocument&) = delete;
+    ReceiptDocument& operator=(const ReceiptDocument&) = delete;
+    ~ReceiptDocument() {
+        if (doc_ != nullptr) api_.dfZwolnijDokument(doc_);
+    }
+    bool load(std::string_view wire) {
+        doc_ = api_.dfUtworzDokument();
+        return doc_ != nullptr && api_.dfWczytajDokument(doc_, receiptFromWire(wire).c_str()) == 0;
+    }
+    DfDokument* get() const { return doc_; }
+
+  private:
+    const host::LedgixApi& api_;
+    DfDokument* doc_ = nullptr;
+};
+
+// Function names as logged: printable and short, whatever a client sent.
+std::string loggable(std::string_view name) {
+    std::string out;
+    for (char c : name.substr(0, 64)) out += (c > ' ' && c < 0x7F) ? c : '?';
+    return out.empty() ? "(none)" : out;
+}
+
 // Load results after which no library is loaded.
 bool leftNothingLoaded(int32_t rc) {
     return (rc >= 201 && rc <= 205) || rc == 207;
 }
 
 }  // namespace
+
+CallExecutor::Answer CallExecutor::Answer::of(int32_t result) {
+    return Answer{result, resultReply(result)};
+}
 
 CallExecutor::CallExecutor(const host::LedgixApi& api, std::string directory)
     : api_(api), directory_(std::move(directory)) {}
@@ -206,33 +250,68 @@ int32_t CallExecutor::closePort(uint64_t client) {
 }
 
 std::string CallExecutor::execute(uint64_t client, std::string_view requestLine) {
-    std::string error;
-    auto request = parseRequest(requestLine, error);
-    if (!request) return resultReply(kMalformedRequest);
-    std::lock_guard lock(mutex_);
-    if (request->params.empty()) {
-        if (request->function == "dfZaladujSterownik") return resultReply(load(client));
-        if (request->function == "dfZwolnijSterownik") return resultReply(unload(client));
-        if (request->function == "dfZamknijPort") return resultReply(closePort(client));
+    auto began = std::chrono::steady_clock::now();
+    std::string function = "(malformed)";
+    Answer answer;
+    // Whatever one request holds, the terminal answers it and serves on.
+    try {
+        answer = perform(client, requestLine, function);
+    } catch (...) {
+        answer = Answer::of(kMalformedRequest);
     }
-    auto found = functions().find(request->function);
-    if (found == functions().end()) return resultReply(kUnknownFunction);
-    const Function& function = found->second;
-    if (request->params.size() != function.types.size()) return resultReply(kMalformedRequest);
-    for (size_t i = 0; i < function.types.size(); ++i)
-        if (request->params[i].type != function.types[i]) return resultReply(kMalformedRequest);
-    if (!valuesReadable(request->params)) return resultReply(kMalformedRequest);
-    return replyOf(function.handler(Args{api_, request->params}));
+    if (log_ != nullptr)
+        log_->write(ServiceLog::Info, callLine(client, function, answer.result,
+                                               std::chrono::steady_clock::now() - began));
+    return answer.reply;
 }
 
-void CallExecutor::releaseAll() {
+CallExecutor::Answer CallExecutor::perform(uint64_t client, std::string_view requestLine,
+                                           std::string& function) {
+    std::string error;
+    auto request = parseRequest(requestLine, error);
+    if (!request) return Answer::of(kMalformedRequest);
+    function = loggable(request->function);
+    if (request->params.empty()) {
+        std::lock_guard lock(mutex_);
+        if (released_) return Answer::of(kPortClosed);
+        if (request->function == "dfZaladujSterownik") return Answer::of(load(client));
+        if (request->function == "dfZwolnijSterownik") return Answer::of(unload(client));
+        if (request->function == "dfZamknijPort") return Answer::of(closePort(client));
+    }
+    auto found = functions().find(request->function);
+    if (found == functions().end()) return Answer::of(kUnknownFunction);
+    const Function& called = found->second;
+    if (request->params.size() != called.types.size()) return Answer::of(kMalformedRequest);
+    for (size_t i = 0; i < called.types.size(); ++i)
+        if (request->params[i].type != called.types[i]) return Answer::of(kMalformedRequest);
+    if (!valuesReadable(request->params)) return Answer::of(kMalformedRequest);
+    // The receipt is read into its document before the lock, so a large one
+    // does not hold up the other workstations; one larger than any real
+    // receipt is refused.
+    ReceiptDocument receipt(api_);
+    if (request->function == "dfDrukujParagon") {
+        std::string_view wire = request->params[0].value;
+        if (wire.size() > kMaxReceiptBytes || sectionCount(wire) > kMaxReceiptSections ||
+            !receipt.load(wire))
+            return Answer::of(kMalformedRequest);
+    }
     std::lock_guard lock(mutex_);
+    if (released_) return Answer::of(kPortClosed);
+    Outcome outcome = called.handler(Args{api_, request->params, receipt.get()});
+    return Answer{outcome.result, replyOf(outcome)};
+}
+
+bool CallExecutor::releaseAll(std::chrono::milliseconds wait) {
+    std::unique_lock lock(mutex_, std::defer_lock);
+    if (!lock.try_lock_for(wait)) return false;
+    released_ = true;
     holders_.clear();
     if (loaded_) {
         api_.dfZamknijPort();
         api_.dfZwolnijSterownik();
         loaded_ = false;
     }
+    return true;
 }
 
 void CallExecutor::clientGone(uint64_t client) {

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -38,9 +39,17 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Descriptors or memory ran out: the listener stays readable, so accepting
+// again at once would spin. Listening pauses this long instead.
+constexpr int kAcceptPauseMs = 250;
+
+bool outOfResources(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
 }  // namespace
 
-TerminalServer::TerminalServer(ServerOptions options, Handler handler, Gone gone, std::ostream& log)
+TerminalServer::TerminalServer(ServerOptions options, Handler handler, Gone gone, ServiceLog& log)
     : options_(std::move(options)),
       handler_(std::move(handler)),
       gone_(std::move(gone)),
@@ -101,36 +110,27 @@ void TerminalServer::serve() {
     std::vector<pollfd> fds;
     for (int fd : listeners_) fds.push_back({fd, POLLIN, 0});
     fds.push_back({stopPipe_[0], POLLIN, 0});
+    bool paused = false;
     for (;;) {
         for (auto& p : fds) p.revents = 0;
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        // While paused only the stop pipe is watched, for a short while.
+        pollfd* watched = paused ? &fds.back() : fds.data();
+        size_t count = paused ? 1 : fds.size();
+        if (::poll(watched, count, paused ? kAcceptPauseMs : -1) < 0) {
             if (errno == EINTR) continue;
             break;
         }
         if (fds.back().revents != 0) break;
         reapFinished(false);
+        if (paused) {
+            paused = false;
+            continue;
+        }
         for (size_t i = 0; i + 1 < fds.size(); ++i) {
             if ((fds[i].revents & POLLIN) == 0) continue;
-            sockaddr_storage peer{};
-            socklen_t length = sizeof peer;
-            int fd =
-                ::accept4(fds[i].fd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
-            if (fd < 0) continue;
-            if (!options_.allowed.allows(reinterpret_cast<sockaddr*>(&peer))) {
-                std::lock_guard lock(logMutex_);
-                log_ << "ledgix-terminal: refused " << peerText(peer) << " (not allowed)\n";
-                ::close(fd);
-                continue;
-            }
-            int on = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            std::lock_guard lock(clientsMutex_);
-            auto client = std::make_unique<Client>();
-            client->id = nextId_++;
-            client->fd = fd;
-            Client& c = *client;
-            clients_.push_back(std::move(client));
-            c.thread = std::thread([this, &c] { serveClient(c); });
+            errno = 0;
+            accept(fds[i].fd);
+            if (outOfResources(errno)) paused = true;
         }
     }
     // Wake and end every client.
@@ -138,19 +138,78 @@ void TerminalServer::serve() {
     for (auto& c : clients_) ::shutdown(c->fd, SHUT_RDWR);
 }
 
+// Leaves errno as accept4 left it when no connection was taken.
+void TerminalServer::accept(int listener) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    int fd = ::accept4(listener, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+    if (fd < 0) {
+        int error = errno;
+        if (outOfResources(error))
+            log_.write(ServiceLog::Error,
+                       std::string("cannot accept a connection: ") + std::strerror(error));
+        errno = error;
+        return;
+    }
+    std::string address = peerText(peer);
+    if (!options_.allowed.allows(reinterpret_cast<sockaddr*>(&peer))) {
+        log_.write(ServiceLog::Warning, "connection from " + address + " refused: not allowed");
+        ::close(fd);
+        return;
+    }
+    std::lock_guard lock(clientsMutex_);
+    size_t serving = 0;
+    for (const auto& c : clients_)
+        if (!c->finished) ++serving;
+    if (serving >= options_.maxClients) {
+        log_.write(ServiceLog::Warning, "connection from " + address + " refused: " +
+                                            std::to_string(serving) + " connections already");
+        ::close(fd);
+        return;
+    }
+    int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    auto client = std::make_unique<Client>();
+    client->id = nextId_++;
+    client->fd = fd;
+    client->address = address;
+    Client& c = *client;
+    clients_.push_back(std::move(client));
+    log_.write(ServiceLog::Info,
+               "connection from " + address + " accepted as client " + std::to_string(c.id));
+    c.thread = std::thread([this, &c] { serveClient(c); });
+}
+
 void TerminalServer::serveClient(Client& client) {
+    using Clock = std::chrono::steady_clock;
     std::string buffer;
     char chunk[4096];
+    Clock::time_point lastRequest = Clock::now(), lineBegun{};
+    std::string reason = "closed by the client";
     for (;;) {
+        // Waits for the next bytes until the idle or the partial-line limit.
+        Clock::time_point deadline =
+            buffer.empty() ? lastRequest + options_.idleTimeout : lineBegun + options_.lineTimeout;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            reason = buffer.empty() ? "idle too long" : "request line not finished in time";
+            break;
+        }
         pollfd fds[2] = {{client.fd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        int timeout = static_cast<int>(std::min<int64_t>(left.count(), 60'000));
+        if (::poll(fds, 2, timeout) < 0) {
             if (errno == EINTR) continue;
             break;
         }
-        if (fds[1].revents != 0) break;
+        if (fds[1].revents != 0) {
+            reason = "terminal stopping";
+            break;
+        }
+        if (fds[0].revents == 0) continue;
         ssize_t n = ::recv(client.fd, chunk, sizeof chunk, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
+        if (buffer.empty()) lineBegun = Clock::now();
         buffer.append(chunk, static_cast<size_t>(n));
         bool open = true;
         size_t lf;
@@ -158,17 +217,28 @@ void TerminalServer::serveClient(Client& client) {
             std::string line = buffer.substr(0, lf);
             buffer.erase(0, lf + 1);
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            open = writeAll(client.fd, handler_(client.id, line) + "\r\n");
+            std::string reply;
+            try {
+                reply = handler_(client.id, line);
+            } catch (...) {
+                reply = resultReply(kMalformedRequest);
+            }
+            open = writeAll(client.fd, reply + "\r\n");
+            lastRequest = lineBegun = Clock::now();
         }
-        if (!open) break;
+        if (!open) {
+            reason = "reply not delivered";
+            break;
+        }
         if (buffer.size() > options_.maxRequestLength) {
             // The rest of that line cannot be told from the next request.
             writeAll(client.fd, resultReply(kMalformedRequest) + "\r\n");
-            std::lock_guard lock(logMutex_);
-            log_ << "ledgix-terminal: client " << client.id << " sent a line too long\n";
+            reason = "request line too long";
             break;
         }
     }
+    log_.write(ServiceLog::Info, "client " + std::to_string(client.id) + " (" + client.address +
+                                     ") disconnected: " + reason);
     gone_(client.id);
     ::shutdown(client.fd, SHUT_RDWR);
     client.finished = true;

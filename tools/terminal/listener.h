@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "tools/terminal/address_filter.h"
+#include "tools/terminal/service_log.h"
 
 namespace terminal {
 
@@ -25,6 +27,14 @@ struct ServerOptions {
     AddressFilter allowed = loopbackOnly();
     // A longer request line closes the connection after an error reply.
     size_t maxRequestLength = 1u << 20;
+    // Connections served at once; one more is closed at once (and logged).
+    size_t maxClients = 64;
+    // A connection with no request for this long is closed. Workstations of
+    // this suite connect again at their next call without losing it.
+    std::chrono::seconds idleTimeout{12 * 3600};
+    // A request line begun must end within this time, or the connection is
+    // closed: a workstation writes each line at once.
+    std::chrono::seconds lineTimeout{60};
 };
 
 class TerminalServer {
@@ -32,7 +42,7 @@ class TerminalServer {
     using Handler = std::function<std::string(uint64_t client, std::string_view line)>;
     using Gone = std::function<void(uint64_t client)>;
 
-    TerminalServer(ServerOptions options, Handler handler, Gone gone, std::ostream& log);
+    TerminalServer(ServerOptions options, Handler handler, Gone gone, ServiceLog& log);
     TerminalServer(const TerminalServer&) = delete;
     TerminalServer& operator=(const TerminalServer&) = delete;
     ~TerminalServer();
@@ -50,17 +60,18 @@ class TerminalServer {
     struct Client {
         uint64_t id;
         int fd;
+        std::string address;
         std::thread thread;
         std::atomic<bool> finished{false};
     };
     void serveClient(Client& client);
+    void accept(int listener);
     void reapFinished(bool all);
 
     ServerOptions options_;
     Handler handler_;
     Gone gone_;
-    std::ostream& log_;
-    std::mutex logMutex_;
+    ServiceLog& log_;
     std::vector<int> listeners_;
     int stopPipe_[2] = {-1, -1};
     std::mutex clientsMutex_;

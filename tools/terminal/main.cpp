@@ -16,6 +16,8 @@
 #include "tools/host/ledgix_api.h"
 #include "tools/terminal/call_executor.h"
 #include "tools/terminal/listener.h"
+#include "tools/terminal/service_log.h"
+#include "tools/terminal/stopping.h"
 #include "version/version.h"
 
 namespace {
@@ -28,7 +30,18 @@ void onSignal(int) {
     (void)ignored;
 }
 
-enum OptionId { Dir, Listen, Allow, Port, Library, Help, Version };
+enum OptionId {
+    Dir,
+    Listen,
+    Allow,
+    Port,
+    Library,
+    MaxClients,
+    IdleTimeout,
+    LineTimeout,
+    Help,
+    Version
+};
 
 constexpr platform::OptionSpec kOptions[] = {
     {Dir, "dir", 0, "DIR",
@@ -40,6 +53,11 @@ constexpr platform::OptionSpec kOptions[] = {
      "default 127.0.0.0/8 and ::1)"},
     {Port, "port", 0, "PORT", "the TCP port (default 9200, the port workstations use)"},
     {Library, "library", 0, "PATH", "the manager library (default: the installed ledgix.so)"},
+    {MaxClients, "max-clients", 0, "N", "connections served at once (default 64)"},
+    {IdleTimeout, "idle-timeout", 0, "S",
+     "close a connection without a request for S seconds (default 43200)"},
+    {LineTimeout, "line-timeout", 0, "S",
+     "close a connection whose request line is not finished in S seconds\n(default 60)"},
     {Help, "help", 'h', nullptr, "show this help and exit"},
     {Version, "version", 0, nullptr, "show the version and exit"},
 };
@@ -71,7 +89,7 @@ int main(int argc, char** argv) {
         return kUsageExit;
     }
     for (const platform::ParsedOption& option : parsed.options) {
-        switch (option.spec->id) {
+        switch (option.definition->id) {
             case Help:
                 std::cout << usage();
                 return 0;
@@ -99,6 +117,23 @@ int main(int argc, char** argv) {
                 options.port = static_cast<unsigned short>(*port);
                 break;
             }
+            case MaxClients:
+            case IdleTimeout:
+            case LineTimeout: {
+                const auto value = platform::parseWholeNumber(option.value, 1, 1'000'000);
+                if (!value) {
+                    std::cerr << "ledgix-terminal: bad --" << option.definition->name << " "
+                              << option.value << "\n";
+                    return kUsageExit;
+                }
+                if (option.definition->id == MaxClients)
+                    options.maxClients = static_cast<size_t>(*value);
+                if (option.definition->id == IdleTimeout)
+                    options.idleTimeout = std::chrono::seconds(*value);
+                if (option.definition->id == LineTimeout)
+                    options.lineTimeout = std::chrono::seconds(*value);
+                break;
+            }
         }
     }
     if (!listen.empty()) options.listenAddresses = listen;
@@ -121,15 +156,17 @@ int main(int argc, char** argv) {
         std::cerr << "ledgix-terminal: cannot load the manager: " << ledgix.error() << "\n";
         return 1;
     }
+    terminal::ServiceLog log(std::cerr);
     terminal::CallExecutor executor(ledgix.api(), directory);
+    executor.setLog(&log);
     terminal::TerminalServer server(
         options,
         [&](uint64_t client, std::string_view line) { return executor.execute(client, line); },
-        [&](uint64_t client) { executor.clientGone(client); }, std::cerr);
+        [&](uint64_t client) { executor.clientGone(client); }, log);
     try {
         server.listen();
     } catch (const std::exception& e) {
-        std::cerr << "ledgix-terminal: cannot listen: " << e.what() << "\n";
+        log.write(terminal::ServiceLog::Error, std::string("cannot listen: ") + e.what());
         return 1;
     }
     g_stopDescriptor = server.stopDescriptor();
@@ -139,9 +176,9 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
     for (const auto& a : options.listenAddresses)
-        std::cerr << "ledgix-terminal: listening on " << a << " port " << options.port << "\n";
+        log.write(terminal::ServiceLog::Notice,
+                  "listening on " + a + " port " + std::to_string(options.port));
     server.serve();
-    executor.releaseAll();
-    std::cerr << "ledgix-terminal: stopped\n";
+    terminal::stopWithin(executor, log, terminal::kStopWait);
     return 0;
 }

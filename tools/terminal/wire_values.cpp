@@ -1,6 +1,7 @@
 #include "tools/terminal/wire_values.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -25,6 +26,8 @@ std::optional<double> readReal(std::string_view text) {
     double number = 0;
     auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (ec != std::errc() || ptr != value.data() + value.size()) return std::nullopt;
+    // A printer takes amounts and rates, never "nan" or "inf".
+    if (!std::isfinite(number)) return std::nullopt;
     return number;
 }
 
@@ -38,15 +41,25 @@ std::optional<double> readDateTime(std::string_view text) {
         "%Y-%m-%d %H:%M",
         "%Y-%m-%d",
     };
+    bool outOfRange = false;
     for (const auto& format : formats) {
         std::tm tm{};
         const char* end = strptime(value.c_str(), format.c_str(), &tm);
         if (end == nullptr || *end != '\0') continue;
+        // strptime takes seconds 60 and 61 (leap seconds) and days up to 31
+        // in every month; the date-time value has neither.
+        if (tm.tm_year > 9999 - 1900 || tm.tm_year < 1 - 1900 ||
+            !platform::isValidDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) ||
+            tm.tm_hour < 0 || tm.tm_hour > 23 || tm.tm_min < 0 || tm.tm_min > 59 || tm.tm_sec < 0 ||
+            tm.tm_sec > 59) {
+            outOfRange = true;
+            continue;
+        }
         platform::CivilDateTime t{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
                                   tm.tm_min,         tm.tm_sec,     0};
-        if (!platform::isValidDate(t.year, t.month, t.day)) continue;
         return platform::encodeDateTime(t);
     }
+    if (outOfRange) throw MalformedValue("date out of range: " + value);
     return std::nullopt;
 }
 

@@ -4,16 +4,26 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace terminal {
 
+// A value in a form the terminal reads but with fields no real value has (a
+// 61st second, a 30 February, an infinite amount): the request is malformed.
+class MalformedValue : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 std::optional<int32_t> readInteger(std::string_view text);
-// A number with '.' or ',' as its decimal separator (and an optional exponent).
+// A finite number with '.' or ',' as its decimal separator (and an optional
+// exponent); nothing for anything else, "nan" and "inf" included.
 std::optional<double> readReal(std::string_view text);
 // A date written in this machine's regional short date (and long time), or
-// "yyyy-mm-dd[ hh:mm[:ss]]"; nothing when it is neither.
+// "yyyy-mm-dd[ hh:mm[:ss]]"; nothing when it is neither. Throws
+// MalformedValue when it has one of those forms but is no real date or time.
 std::optional<double> readDateTime(std::string_view text);
 // A text value to send back: line breaks become 0xFF, tabs spaces.
 std::string wireText(std::string_view text);

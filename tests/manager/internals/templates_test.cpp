@@ -221,6 +221,10 @@ TEST(ManagerTemplateValuesTest, SettingAValueFollowsTheListRules) {
     setListValue(lines, "Gone", "");       // empty and missing: nothing
     EXPECT_EQ(lines,
               (std::vector<std::string>{"[A]", "NR PORTU=3", "[B]", "nr PORTU=7", "Mode=1"}));
+    // Polish letters match whatever their case ("Łącze" and "łĄCZE").
+    lines = {"\xA3\xB9\x63ze=1"};
+    setListValue(lines, "\xB3\xA5\x43ZE", "2");
+    EXPECT_EQ(lines, (std::vector<std::string>{"\xB3\xA5\x43ZE=2"}));
 }
 
 TEST(ManagerTemplateValuesTest, OptimusTemplateWithCom2AndFastLine) {
@@ -254,6 +258,18 @@ TEST(ManagerTemplateValuesTest, WritingReplacesTheWholeFile) {
     EXPECT_EQ(readFile(dir / "ledgix.ini"), templateWithValues(5, values));
     EXPECT_NE(readFile(dir / "ledgix.ini").find("Nr portu=3\r\n"), std::string::npos);
     EXPECT_THROW(writeTemplate(5, values, dir / "missing-dir" / "ledgix.ini"), std::runtime_error);
+}
+
+TEST(ManagerTemplateValuesTest, WritingKeepsTheFilesPermissions) {
+    TempDir dir;
+    const auto path = dir / "ledgix.ini";
+    writeFile(path, "[COM1]\r\nNazwa=OLD\r\n");
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    writeTemplate(5, {"COM3", "9600", "8", "8", "2"}, path);
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_NE(readFile(path).find("Nr portu=3\r\n"), std::string::npos);
 }
 
 }  // namespace

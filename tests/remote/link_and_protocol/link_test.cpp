@@ -118,10 +118,43 @@ TEST_F(RemoteLinkTest, StatusTellsWhatTheLinkDidLast) {
     auto link = makeLink([] { return false; });
     ASSERT_TRUE(link->call("x"));
     EXPECT_EQ(link->status(), "Odbieranie: \tRS\t0\t");
-    terminal.hangUp();
-    EXPECT_EQ(link->call("y"), std::nullopt);
+    terminal.setScript([&](const std::string&) {
+        terminal.hangUp();
+        return std::string();
+    });
+    bool written = false;
+    EXPECT_EQ(link->call("y", &written), std::nullopt);
+    EXPECT_TRUE(written);
     EXPECT_TRUE(link->ended());
+    EXPECT_TRUE(link->failed());
     EXPECT_NE(link->status().find("Odbieranie"), 0u);
+}
+
+// Between calls: the terminal going away costs nothing (the next call
+// connects again); a reply nobody asked for ends the link before the next
+// request could take it for its own.
+TEST_F(RemoteLinkTest, BetweenCallsHangUpsReconnectAndStrayRepliesEndTheLink) {
+    ScriptedTerminal terminal(address, [](const std::string& line) { return line + "\tRS\t\r\n"; });
+    auto link = makeLink([] { return false; });
+    ASSERT_EQ(link->call("a"), "a\tRS\t");
+    terminal.hangUp();
+    EXPECT_EQ(link->call("b"), "b\tRS\t");
+    EXPECT_EQ(terminal.connections(), 2);
+    terminal.send("\tRS\tstray\r\n");
+    for (int i = 0; i < 200 && !link->failed(); ++i) std::this_thread::sleep_for(25ms);
+    bool written = true;
+    EXPECT_EQ(link->call("c", &written), std::nullopt);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(link->failed());
+    EXPECT_EQ(terminal.lines(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(RemoteLinkTest, StoppedLinkHasNotFailed) {
+    ScriptedTerminal terminal(address);
+    auto link = makeLink([] { return false; });
+    link->stop();
+    EXPECT_TRUE(link->ended());
+    EXPECT_FALSE(link->failed());
 }
 
 }  // namespace
