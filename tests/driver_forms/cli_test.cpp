@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tests/cli/run_program.h"
+#include "tests/manager/test_support.h"
 #include "tests/driver_forms/dialog_fixture.h"
 #include "tests/support/emulator_harness.h"
 
