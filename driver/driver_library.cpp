@@ -22,7 +22,7 @@ constexpr int32_t kAbnormalEnd = code::kCommandFailed;
 }  // namespace
 
 DriverLibrary::DriverLibrary(const PrinterProfile& profile, TransportFactory transportFactory)
-    : profile_(profile), transportFactory_(std::move(transportFactory)) {}
+    : profile_(profile), transportFactory_(std::move(transportFactory)), notifier_(&profile) {}
 
 // A library whose unload leaves the port open is linked resident (kavrel), so
 // for it this runs only at process end.

@@ -8,6 +8,16 @@
 
 namespace driver {
 
+// What differs in the driver's two dialogs (its settings and report dialogs).
+struct DialogProfile {
+    const char* settingsCaption;  // the settings dialog's caption
+    bool fiscalModeEnabled;       // the check box "Tryb fiskalny"
+    bool versionReadable;         // " Wersja drukarki: " and its button
+    const char* printButton;      // the report dialog's "&Drukuj" and "&Wyjście"
+    const char* exitButton;
+    const char* monthlySummaryItem;  // the fourth report of the dates tab
+};
+
 struct PrinterProfile {
     // Identity and configuration.
     const char* moduleName;    // the library's name in the UI log
@@ -44,6 +54,8 @@ struct PrinterProfile {
     bool hasStatusByteMessage;      // _dfBajtyStatusu shows the decoded byte
     bool dailyReportsOpenWithSend;  // "25...#s" is sent and confirmed, every record fetched with
                                     // "27#s"
+
+    DialogProfile dialogs;
 };
 
 }  // namespace driver

@@ -41,6 +41,8 @@ class PrinterSession {
     PrinterSession& operator=(const PrinterSession&) = delete;
 
     const PrinterProfile& Profile() const { return profile_; }
+    // DriverDirectory: where ledgix.ini and the driver's other files lie.
+    const std::string& Directory() const { return directory_; }
 
     // Settings: the printer's section of ledgix.ini.
     TParametry& Settings() { return settings_; }

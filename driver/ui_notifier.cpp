@@ -1,5 +1,7 @@
 #include "driver/ui_notifier.h"
 
+#include "driver/forms/driver_forms.h"
+#include "driver/printer.h"
 #include "ui/ui.h"
 
 namespace driver {
@@ -28,9 +30,12 @@ void UiNotifier::HideWait() {
     ui::hideWaitWindow();
 }
 
-// The forms do not run exchanges yet: they are shown by name.
-void UiNotifier::ShowForm(const char* formName, Printer*) {
-    ui::showForm(formName);
+// The driver's dialogs run their handlers over the printer; another name is
+// shown as a form without controls.
+void UiNotifier::ShowForm(const char* formName, Printer* printer) {
+    const PrinterProfile* profile = printer ? &printer->Session().Profile() : profile_;
+    if (profile == nullptr || !forms::showDriverForm(formName, *profile, printer, *this))
+        ui::showForm(formName);
 }
 
 }  // namespace driver

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "driver/notifier.h"
+#include "driver/printer_profile.h"
 
 namespace driver {
 
@@ -12,12 +13,18 @@ void setUiModuleName(const char* moduleName);
 
 class UiNotifier : public Notifier {
   public:
+    // profile: whose dialogs ShowForm opens when there is no printer to ask.
+    explicit UiNotifier(const PrinterProfile* profile = nullptr) : profile_(profile) {}
+
     void Message(const std::string& text) override;
     void Warning(const std::string& text) override;
     void Error(const std::string& text) override;
     void ShowWait(const std::string& text) override;
     void HideWait() override;
     void ShowForm(const char* formName, Printer* printer) override;
+
+  private:
+    const PrinterProfile* profile_;
 };
 
 }  // namespace driver

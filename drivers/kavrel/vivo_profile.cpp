@@ -36,6 +36,15 @@ const PrinterProfile& vivoProfile() {
         .hasCustomerDisplay = false,
         .hasStatusByteMessage = false,
         .dailyReportsOpenWithSend = true,
+        .dialogs =
+            {
+                .settingsCaption = "Ustawienia drukarki Optimus VIVO",
+                .fiscalModeEnabled = false,
+                .versionReadable = false,
+                .printButton = "Button1",
+                .exitButton = "Button2",
+                .monthlySummaryItem = "Miesię&czne podsumowanie sprzedaży (niefiskalny)"_cp1250,
+            },
     };
     return profile;
 }

@@ -36,6 +36,15 @@ const PrinterProfile& thermalProfile() {
         .hasCustomerDisplay = true,
         .hasStatusByteMessage = true,
         .dailyReportsOpenWithSend = false,
+        .dialogs =
+            {
+                .settingsCaption = "Ustawienia drukarki Posnet Thermal",
+                .fiscalModeEnabled = true,
+                .versionReadable = true,
+                .printButton = "btnDrukuj",
+                .exitButton = "btnWyjscie",
+                .monthlySummaryItem = "Miesięc&zne podsumowanie sprzedaży (niefiskalny)"_cp1250,
+            },
     };
     return profile;
 }

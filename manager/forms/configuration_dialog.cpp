@@ -9,7 +9,7 @@
 #include "manager/configuration_entry.h"
 #include "manager/dispatch.h"
 #include "manager/driver_activation.h"
-#include "manager/entry_point_types.h"
+#include "manager/entry_table.h"
 #include "manager/host_paths.h"
 #include "manager/internal_calls.h"
 #include "manager/ledgix.h"
@@ -51,7 +51,7 @@ class PanelDisabled {
 class PortClosedAtEnd {
   public:
     PortClosedAtEnd() = default;
-    ~PortClosedAtEnd() { callEntry<entry::NoResult>("_dfZamknijPort"); }
+    ~PortClosedAtEnd() { localBackend()._dfZamknijPort(); }
     PortClosedAtEnd(const PortClosedAtEnd&) = delete;
     PortClosedAtEnd& operator=(const PortClosedAtEnd&) = delete;
 };
@@ -346,7 +346,7 @@ class TfrmLedgixKonfig : public ui::WiredFormLogic {
             int32_t rc = serviceBinding().load(hostDriverDirectory());
             if (rc == 0) {
                 DfText number = nullptr;
-                rc = callEntry<entry::TextVar>("_dfNumerUnikatowy", &number);
+                rc = localBackend()._dfNumerUnikatowy(&number);
                 platform::text::release(number);
             }
             if (rc != 0) {
@@ -436,9 +436,9 @@ class TfrmLedgixKonfig : public ui::WiredFormLogic {
         int32_t rc = 0;
         {
             PortClosedAtEnd port;
-            callEntry<entry::NoArgs>("_dfInicjujPort");
-            rc = callEntry<entry::ReadTime>("_dfPobierzCzas", &hour, &minute);
-            if (rc == 0) rc = callEntry<entry::ReadDate>("_dfPobierzDate", &year, &month, &day);
+            localBackend()._dfInicjujPort();
+            rc = localBackend()._dfPobierzCzas(&hour, &minute);
+            if (rc == 0) rc = localBackend()._dfPobierzDate(&year, &month, &day);
         }
         if (rc != 0) {
             say("Nie można pobrać daty i czasu drukarki, ponieważ\rnie ma połączenia z drukarką. "

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace cli {
 
@@ -32,7 +33,14 @@ bool takeScriptOption(int& argc, char** argv, std::string& error) {
             error = "cannot read the script " + file;
             return false;
         }
-        setenv("LEDGIX_UI_SCRIPT", file.c_str(), 1);
+        // Absolute, so a library that changes directory still finds it; a
+        // position or answers left by a program that ran before are not this
+        // script's.
+        std::error_code ec;
+        const std::filesystem::path path = std::filesystem::absolute(file, ec);
+        setenv("LEDGIX_UI_SCRIPT", ec ? file.c_str() : path.c_str(), 1);
+        unsetenv("LEDGIX_UI_SCRIPT_POSITION");
+        unsetenv("LEDGIX_UI_SCRIPT_ANSWERS");
     }
     argc = kept;
     argv[argc] = nullptr;
