@@ -29,7 +29,12 @@ std::string pluginPath() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&pluginBackend), &info) == 0 || info.dli_fname == nullptr)
         return {};
-    return (std::filesystem::path(info.dli_fname).parent_path() / LEDGIX_UI_PLUGIN_FILE).string();
+    // Beside the module's file itself: an installed driver is reached through
+    // a link in the driver directory, and the plugin sits beside the modules.
+    std::error_code error;
+    std::filesystem::path module = std::filesystem::canonical(info.dli_fname, error);
+    if (error) module = info.dli_fname;
+    return (module.parent_path() / LEDGIX_UI_PLUGIN_FILE).string();
 }
 
 // The plugin's backend, or nullptr with the reason in `why` (empty when the

@@ -65,6 +65,23 @@ TEST_F(QtHosts, AHostWithoutQtGetsWindowsAndTheConsolesLog) {
     EXPECT_EQ(read(qtLog), read(consoleLog));
 }
 
+// An installed driver is a link in the driver directory to the module beside
+// the plugin: its copy of ui finds the plugin beside the module's real file.
+TEST_F(QtHosts, ALibraryLoadedThroughALinkFindsThePluginBesideItsFile) {
+    const auto modules = dir_ / "modules", drivers = dir_ / "drivers";
+    std::filesystem::create_directories(modules);
+    std::filesystem::create_directories(drivers);
+    std::filesystem::copy_file(UI_ANSWER_PROBE, modules / "probe.so");
+    std::filesystem::create_symlink(UI_QT_PLUGIN, modules / "ledgix-ui-qt.so");
+    std::filesystem::create_symlink(modules / "probe.so", drivers / "probe.so");
+    useScript("form TfrmProbe\nclick btnOk\n");
+    const HostRun r = host("form " + (drivers / "probe.so").string(),
+                           {"LEDGIX_UI=gui", "QT_QPA_PLATFORM=offscreen",
+                            "LEDGIX_UI_SCRIPT=" + std::string(std::getenv("LEDGIX_UI_SCRIPT"))});
+    EXPECT_EQ(r.out, "result 1 windows yes\n") << r.err;
+    EXPECT_EQ(count(r.err, "ledgix ui:"), 0) << r.err;
+}
+
 TEST_F(QtHosts, NoWindowsMeansTheConsoleAndOneLineSayingWhy) {
     const std::string plugin = std::string("LEDGIX_UI_PLUGIN=") + UI_QT_PLUGIN;
     const struct {

@@ -3,6 +3,7 @@
 //   ui_qt_host demo           runs the demo form (LEDGIX_UI_SCRIPT plays it)
 //   ui_qt_host confirm PROBE  one confirmation here and one through the probe
 //                             module's own copy of ui
+//   ui_qt_host form PROBE     the probe module's form (LEDGIX_UI_SCRIPT plays it)
 // UI_QT_PRELOAD names a library loaded first (another Qt in the process).
 #include <dlfcn.h>
 
@@ -65,6 +66,17 @@ int main(int argc, char** argv) {
         std::printf("answers %d %d\n", here, there);
         return 0;
     }
-    std::fprintf(stderr, "usage: ui_qt_host demo | confirm PROBE\n");
+    if (argc >= 3 && std::strcmp(argv[1], "form") == 0) {
+        void* probe = dlopen(argv[2], RTLD_NOW | RTLD_LOCAL);
+        auto form = probe != nullptr
+                        ? reinterpret_cast<int (*)(const char*)>(dlsym(probe, "probeForm"))
+                        : nullptr;
+        if (form == nullptr) return 4;
+        const int result = form("probe");
+        const bool qt = dlopen("libQt6Widgets.so.6", RTLD_NOW | RTLD_NOLOAD) != nullptr;
+        std::printf("result %d windows %s\n", result, qt ? "yes" : "no");
+        return 0;
+    }
+    std::fprintf(stderr, "usage: ui_qt_host demo | confirm PROBE | form PROBE\n");
     return 64;
 }
