@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -119,6 +120,7 @@ TEST_F(QtForms, TheWidgetsAreNamedAfterTheComponentsAndShowTheirState) {
 // lines on the console: the same handlers run and the same lines are logged.
 TEST_F(QtForms, APersonsActionsLogWhatTheSameScriptLogs) {
     const std::string script =
+        "select ListBox1 POSNET THERMAL\n"
         "select cmbPort COM1\n"
         "set edTimeOut 1\nset edTimeOut 12\n"
         "select pgcUstawienia Stawki VAT\n"
@@ -147,6 +149,13 @@ TEST_F(QtForms, APersonsActionsLogWhatTheSameScriptLogs) {
             QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
     };
     steps({
+        // Tabbing into a list box chooses nothing.
+        [&] { in("ListBox1")->setFocus(Qt::TabFocusReason); },
+        [&] {
+            auto* list = static_cast<QListWidget*>(in("ListBox1"));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(1)).center());
+        },
         [&] { press(in("cmbPort"), Qt::Key_Down); },
         [&] {
             auto* edit = static_cast<QLineEdit*>(in("edTimeOut"));

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -232,6 +233,13 @@ std::string dateText(const QDate& date, bool month) {
     return str(d.toString("yyyy-MM-dd"));
 }
 
+// The chosen entry of a list box: the selected one (its focus frame may
+// stand on another).
+int selectedRow(const QListWidget* list) {
+    const auto rows = list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
 void rebuildRadios(LedgixUiFormHandle& f, Control& c, const std::vector<QString>& items) {
     for (QAbstractButton* b : c.radios->buttons()) {
         c.radios->removeButton(b);
@@ -250,9 +258,12 @@ void setIndexOf(Control& c, int index) {
         case LEDGIX_UI_LIST:
             static_cast<QComboBox*>(c.widget)->setCurrentIndex(index);
             break;
-        case LEDGIX_UI_LISTBOX:
-            static_cast<QListWidget*>(c.widget)->setCurrentRow(index);
+        case LEDGIX_UI_LISTBOX: {
+            auto* list = static_cast<QListWidget*>(c.widget);
+            list->clearSelection();
+            list->setCurrentRow(index);
             break;
+        }
         case LEDGIX_UI_RADIO:
             if (QAbstractButton* b = c.radios->button(index)) {
                 b->setChecked(true);
@@ -277,7 +288,7 @@ int indexOf(const Control& c) {
         case LEDGIX_UI_LIST:
             return static_cast<QComboBox*>(c.widget)->currentIndex();
         case LEDGIX_UI_LISTBOX:
-            return static_cast<QListWidget*>(c.widget)->currentRow();
+            return selectedRow(static_cast<QListWidget*>(c.widget));
         case LEDGIX_UI_RADIO:
             return c.radios->checkedId();
         case LEDGIX_UI_TABS:
@@ -446,7 +457,10 @@ QWidget* build(LedgixUiFormHandle& f, Control& c, const LedgixUiControl& d) {
             for (int i = 0; i < d.itemCount; ++i) list->addItem(qs(d.items[i]));
             list->setMinimumWidth(list->sizeHintForColumn(0) + 24);
             list->setMaximumHeight(list->sizeHintForRow(0) * 6 + 8);
-            QObject::connect(list, &QListWidget::currentRowChanged, [&f, list, name](int row) {
+            // A person's choice selects the entry; tabbing into the list only
+            // moves its focus frame, which chooses nothing.
+            QObject::connect(list, &QListWidget::itemSelectionChanged, [&f, list, name] {
+                const int row = selectedRow(list);
                 if (row < 0) return;
                 f.report(LEDGIX_UI_ACTION_SELECT, name,
                          "select " + name + " " + str(plain(list->item(row)->text())));
