@@ -560,9 +560,12 @@ LedgixUiFormHandle* createForm(const LedgixUiForm& form) {
     for (int i = 0; i < form.controlCount; ++i) {
         const LedgixUiControl& d = form.controls[i];
         const std::string name = d.name != nullptr ? d.name : "";
-        if (name.empty() || f->controls.count(name) != 0) return nullptr;
         Control* parent = find(f.get(), d.parent);
-        if (parent == nullptr || (parent != &f->form && !isContainer(parent->kind))) return nullptr;
+        if (name.empty() || f->controls.count(name) != 0 || parent == nullptr ||
+            (parent != &f->form && !isContainer(parent->kind))) {
+            delete window;  // a description the library should have refused
+            return nullptr;
+        }
         Control& c = f->controls[name];
         c.name = name;
         c.kind = d.kind;

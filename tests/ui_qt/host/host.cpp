@@ -42,6 +42,12 @@ bool pluginServes() {
 
 }  // namespace
 
+// In the sanitizer build: the font configuration library's caches, kept once
+// Qt has asked for fonts, are not ours.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv) {
     if (const char* preload = std::getenv("UI_QT_PRELOAD"))
         if (dlopen(preload, RTLD_NOW | RTLD_GLOBAL) == nullptr) return 3;
