@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,6 +115,31 @@ TEST_F(QtForms, TheWidgetsAreNamedAfterTheComponentsAndShowTheirState) {
     EXPECT_FALSE(seen.rateEnabled);
     EXPECT_FALSE(seen.monthVisible);
     EXPECT_EQ(seen.status, "Wybierz port");  // set by the shown handler
+}
+
+// LEDGIX_UI_PICTURES: the form once per tab, the message dialog and the wait
+// window saved as pictures, for a README or a reader without a screen.
+TEST_F(QtForms, PicturesOfEveryWindow) {
+    const auto pictures = dir_ / "pictures";
+    std::filesystem::create_directories(pictures);
+    setenv("LEDGIX_UI_PICTURES", pictures.c_str(), 1);
+    played("gui", "select pgcUstawienia #1\n");
+    steps({[] {
+        if (QWidget* d = QApplication::activeModalWidget()) d->close();
+    }});
+    ui::showMessageDialog("Brak papieru", ui::MessageKind::Warning, ui::OK);
+    ui::showWaitWindow("Drukowanie raportu", true);
+    ui::hideWaitWindow();
+    unsetenv("LEDGIX_UI_PICTURES");
+    const auto image = [&](const char* name) { return QImage((pictures / name).c_str()); };
+    const QImage first = image("TfrmDemo-pgcUstawienia-0.png");
+    const QImage second = image("TfrmDemo-pgcUstawienia-1.png");
+    EXPECT_FALSE(image("TfrmDemo.png").isNull());
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.size(), second.size());
+    EXPECT_NE(first, second);  // each tab shows its own controls
+    EXPECT_FALSE(image("message-warning.png").isNull());
+    EXPECT_EQ(image("wait-bar.png").size(), QSize(294, 94 + 16));
 }
 
 // A person's mouse and keys on the widgets, and the same actions as script

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "ui/qt/application.h"
+#include "ui/qt/pictures.h"
 
 namespace ledgix_qt {
 namespace {
@@ -800,8 +801,27 @@ void closeForm(LedgixUiFormHandle* f, int) {
     if (f->window) f->window->hide();
 }
 
+// The form as it was left, once per page of each page control.
+void savePictures(LedgixUiFormHandle& f) {
+    if (!picturesWanted() || !f.window) return;
+    Applying applying(f);
+    const QString form = QString::fromStdString(f.name);
+    savePicture(*f.window, form);
+    for (auto& [name, c] : f.controls) {
+        if (c.kind != LEDGIX_UI_TABS) continue;
+        auto* tabs = static_cast<QTabWidget*>(c.widget);
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            savePicture(*f.window, form + "-" + qs(name) + "-" + QString::number(i));
+        }
+        tabs->setCurrentIndex(shown);
+    }
+}
+
 void destroyForm(LedgixUiFormHandle* f) {
     if (f == nullptr) return;
+    savePictures(*f);
     delete f->window.data();
     delete f;
 }

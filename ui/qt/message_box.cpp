@@ -12,6 +12,7 @@
 
 #include "ui/message_layout.h"
 #include "ui/qt/application.h"
+#include "ui/qt/pictures.h"
 
 namespace ledgix_qt {
 namespace {
@@ -153,6 +154,12 @@ int showMessageBox(const LedgixUiDialog& d) {
     window.move((screen.width - layout.client.width) / 2,
                 (screen.height - layout.client.height) / 2);
     if (focus != nullptr) focus->setFocus();
+    if (picturesWanted()) {
+        static const char* const kinds[] = {"warning",      "error",  "information",
+                                            "confirmation", "custom", "plain"};
+        const bool known = d.kind >= 0 && d.kind <= 5;
+        savePicture(window, QString("message-") + (known ? kinds[d.kind] : "other"));
+    }
     return window.exec();
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "ui/qt/application.h"
+#include "ui/qt/pictures.h"
 #include "ui/qt/progress_widget.h"
 #include "ui/wait_layout.h"
 
@@ -103,6 +104,7 @@ class WaitWindow final : public WaitBox {
         flushPainting();
         window_->repaint();
         flushPainting();
+        savePicture(*window_, bar_ != nullptr ? "wait-bar" : "wait");
     }
 
     QWidget* window_ = nullptr;
