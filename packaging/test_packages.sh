@@ -11,6 +11,12 @@
 set -euo pipefail
 build=$(realpath "${1:?usage: test_packages.sh BUILD_DIR}")
 packages=(ledgix-dev ledgix-emulator dornval ledgix-terminal ledgix)
+# The Qt windows have their own package where the build has them.
+qt=
+if [ -e "$build/bin/ledgix-ui-qt.so" ]; then
+  qt=yes
+  packages=(ledgix-ui-qt "${packages[@]}")
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIPPED: installing packages needs root (CI runs this as root)"
@@ -52,6 +58,16 @@ for deb in "${debs[@]}"; do
 done
 # shlibdeps filled in the programs' library dependencies.
 dpkg-deb -f "$work"/deb/ledgix_*.deb Depends | grep -q libc6 || fail "ledgix has no libc6 dependency"
+# Only the window package pulls Qt.
+for deb in "${debs[@]}"; do
+  case "$(basename "$deb")" in
+    ledgix-ui-qt_*)
+      dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "ledgix-ui-qt does not depend on Qt"
+      dpkg-deb -f "$deb" Depends | grep -q 'ledgix (=' || fail "ledgix-ui-qt does not depend on ledgix"
+      ;;
+    *) if dpkg-deb -f "$deb" Depends | grep -qi qt; then fail "$(basename "$deb") depends on Qt"; fi ;;
+  esac
+done
 # No path into the build tree: not in a text file (pc, CMake files, units),
 # not in a run path. (Debug information may name the sources; it is no path
 # that anything follows.)
@@ -85,6 +101,9 @@ modules=$(dirname "$(dpkg -L ledgix | grep '/ledgix\.so$')")
 echo "$version" | grep -qx "ledgix.so [0-9.]* ($modules/ledgix.so)" ||
   fail "ledgix-cli did not load the installed ledgix.so"
 for program in ledgix-terminal ledgix-emulator dornval; do run "$program" --version; done
+if [ -n "$qt" ]; then
+  [ -e "$modules/ledgix-ui-qt.so" ] || fail "ledgix-ui-qt.so is not beside ledgix.so"
+fi
 run dornval --help | grep -q '^usage: dornval' || fail "dornval --help"
 
 echo "== a host built against ledgix-dev"

@@ -1,9 +1,11 @@
 #include "ui/backend_selection.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <string>
 
 #include "ui/console_backend.h"
 #include "ui/plugin_backend.h"
@@ -15,6 +17,19 @@ namespace {
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
+}
+
+// Said once per process, although each library has its own copy of this
+// code: the environment, as for the script's position, remembers that this
+// process (its id) has said it.
+void noteConsoleOnce(const std::string& why) {
+    static std::atomic<bool> noted{false};
+    if (noted.exchange(true)) return;
+    const std::string self = std::to_string(getpid());
+    const char* said = std::getenv(kConsoleNotedVariable);
+    if (said != nullptr && self == said) return;
+    setenv(kConsoleNotedVariable, self.c_str(), 1);
+    writeToStderr("ledgix ui: no windows (" + why + "); using the console\n");
 }
 
 }  // namespace
@@ -38,14 +53,9 @@ bool wantsWindows(UiMode mode) {
 Backend& activeBackend() {
     const UiMode mode = uiModeFromEnvironment();
     if (!wantsWindows(mode)) return consoleBackend();
-    if (Backend* windows = pluginBackend()) return *windows;
-    if (mode == UiMode::Gui) {
-        static std::atomic<bool> noted{false};
-        if (!noted.exchange(true))
-            writeToStderr(
-                "ledgix ui: LEDGIX_UI=gui but no windowing backend (" LEDGIX_UI_PLUGIN_FILE
-                ") could be loaded; using the console\n");
-    }
+    std::string why;
+    if (Backend* windows = pluginBackend(&why)) return *windows;
+    if (!why.empty()) noteConsoleOnce(why);
     return consoleBackend();
 }
 

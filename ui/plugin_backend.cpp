@@ -29,20 +29,38 @@ std::string pluginPath() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&pluginBackend), &info) == 0 || info.dli_fname == nullptr)
         return {};
-    return (std::filesystem::path(info.dli_fname).parent_path() / LEDGIX_UI_PLUGIN_FILE).string();
+    // Beside the module's file itself: an installed driver is reached through
+    // a link in the driver directory, and the plugin sits beside the modules.
+    std::error_code error;
+    std::filesystem::path module = std::filesystem::canonical(info.dli_fname, error);
+    if (error) module = info.dli_fname;
+    return (module.parent_path() / LEDGIX_UI_PLUGIN_FILE).string();
 }
 
-std::unique_ptr<Backend> load(const std::string& path) {
+// The plugin's backend, or nullptr with the reason in `why` (empty when the
+// plugin itself said why it shows no windows).
+std::unique_ptr<Backend> load(const std::string& path, std::string* why) {
     // Never unloaded: the plugin owns the process's windowing state.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return nullptr;
-    auto entry = reinterpret_cast<LedgixUiPluginEntry>(dlsym(handle, LEDGIX_UI_PLUGIN_ENTRY));
-    const LedgixUiPlugin* plugin = entry != nullptr ? entry() : nullptr;
-    // ABI 2 only adds to ABI 1: an older plugin still shows dialogs.
-    if (plugin == nullptr || plugin->abiVersion < 1 || plugin->abiVersion > LEDGIX_UI_PLUGIN_ABI ||
-        plugin->showDialog == nullptr || plugin->showWaitWindow == nullptr ||
-        plugin->setWaitText == nullptr || plugin->hideWaitWindow == nullptr)
+    if (handle == nullptr) {
+        const char* error = dlerror();
+        *why = error != nullptr ? error : "cannot load " + path;
         return nullptr;
+    }
+    auto entry = reinterpret_cast<LedgixUiPluginEntry>(dlsym(handle, LEDGIX_UI_PLUGIN_ENTRY));
+    if (entry == nullptr) {
+        *why = path + " has no " LEDGIX_UI_PLUGIN_ENTRY;
+        return nullptr;
+    }
+    const LedgixUiPlugin* plugin = entry();
+    if (plugin == nullptr) return nullptr;  // no display: the plugin has said so
+    // ABI 2 only adds to ABI 1: an older plugin still shows dialogs.
+    if (plugin->abiVersion < 1 || plugin->abiVersion > LEDGIX_UI_PLUGIN_ABI ||
+        plugin->showDialog == nullptr || plugin->showWaitWindow == nullptr ||
+        plugin->setWaitText == nullptr || plugin->hideWaitWindow == nullptr) {
+        *why = path + " speaks another interface (" + std::to_string(plugin->abiVersion) + ")";
+        return nullptr;
+    }
     return std::make_unique<PluginBackend>(*plugin);
 }
 
@@ -257,13 +275,25 @@ void PluginBackend::waitWindowHidden() {
     plugin_.hideWaitWindow();
 }
 
-Backend* pluginBackend() {
-    static std::map<std::string, std::unique_ptr<Backend>> tried;
+Backend* pluginBackend(std::string* why) {
+    struct Tried {
+        std::unique_ptr<Backend> backend;
+        std::string why;
+    };
+    static std::map<std::string, Tried> tried;
     const std::string path = pluginPath();
-    if (path.empty()) return nullptr;
+    if (path.empty()) {
+        if (why != nullptr) *why = "the windowing plugin's directory is unknown";
+        return nullptr;
+    }
     auto it = tried.find(path);
-    if (it == tried.end()) it = tried.emplace(path, load(path)).first;
-    return it->second.get();
+    if (it == tried.end()) {
+        Tried t;
+        t.backend = load(path, &t.why);
+        it = tried.emplace(path, std::move(t)).first;
+    }
+    if (why != nullptr) *why = it->second.why;
+    return it->second.backend.get();
 }
 
 }  // namespace ui

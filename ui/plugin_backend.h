@@ -1,6 +1,8 @@
 // The windowing backend: a plugin (gui_plugin.h) loaded at run time.
 #pragma once
 
+#include <string>
+
 #include "ui/backend.h"
 #include "ui/gui_plugin.h"
 
@@ -28,7 +30,9 @@ inline constexpr const char* kPluginVariable = "LEDGIX_UI_PLUGIN";
 
 // The plugin backend, or nullptr when no usable plugin is found. The plugin is
 // LEDGIX_UI_PLUGIN when set, else LEDGIX_UI_PLUGIN_FILE in the directory of the
-// module holding this code. Each path is tried once per library.
-Backend* pluginBackend();
+// module holding this code. Each path is tried once per library. When there
+// is none, `why` gets the reason, or stays empty when the plugin itself told
+// standard error why it shows no windows (no display).
+Backend* pluginBackend(std::string* why = nullptr);
 
 }  // namespace ui
