@@ -82,11 +82,12 @@ int testDriver(ConfigFile& config, TestBinding& binding, DriverTestValues& value
         values.sendTimeout = values.receiveTimeout = std::to_string(proposal);
     } else if (!isNumber(values.sendTimeout, proposal) ||
                !isNumber(values.receiveTimeout, proposal)) {
-        const std::string question =
-            std::string(
-                "Wartość limitów czasów oczekiwania i nadawania dla tej drukarki jest\r"
-                "różna od proponowanej czyli "_cp1250) +
-            std::to_string(proposal) + " sekund. Czy zmienić ich wartość na domyślną?"_cp1250;
+        // Built step by step: clang 14 crashes on this as one expression.
+        std::string question =
+            "Wartość limitów czasów oczekiwania i nadawania dla tej drukarki jest\r"
+            "różna od proponowanej czyli "_cp1250;
+        question += std::to_string(proposal);
+        question += " sekund. Czy zmienić ich wartość na domyślną?"_cp1250;
         if (ui::showMessageDialog(question, ui::MessageKind::Confirmation, ui::Tak | ui::Nie) ==
             ui::mrYes)
             values.sendTimeout = values.receiveTimeout = std::to_string(proposal);
