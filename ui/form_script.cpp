@@ -70,6 +70,11 @@ ScriptCommand splitScriptLine(const std::string& text) {
     return c;
 }
 
+bool scriptInPlay() {
+    const char* variable = std::getenv(kScriptVariable);
+    return variable != nullptr && *variable != '\0';
+}
+
 ScriptBlock takeFormBlock(const std::string& formName) {
     ScriptBlock block;
     const char* variable = std::getenv(kScriptVariable);

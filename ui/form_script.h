@@ -43,6 +43,10 @@ struct ScriptBlock {
     std::string note;               // why there is no block, for the console
 };
 
+// True while LEDGIX_UI_SCRIPT names a script: the process is played by it,
+// so no dialog waits for a person, in any backend.
+bool scriptInPlay();
+
 // Takes the block of the form at the script's head (if it is this form's) and
 // moves the position past it.
 ScriptBlock takeFormBlock(const std::string& formName);

@@ -14,7 +14,9 @@
 #include "ui/form_session.h"
 #include "ui/memory_controls.h"
 #include "ui/module_name.h"
+#include "ui/scripted_answers.h"
 #include "ui/stderr_output.h"
+#include "ui/unattended_answer.h"
 
 namespace ui {
 namespace {
@@ -241,8 +243,16 @@ void PluginBackend::runForPerson(FormControls& controls, FormSession& session) {
 }
 
 int PluginBackend::showDialog(const Dialog& dialog) {
-    // The form script answers for the person it plays.
+    // The form script answers for the person it plays. A dialog it did not
+    // script is answered as on the console (LEDGIX_UI_ANSWERS, else the
+    // default button), so a scripted run never waits for a person.
     if (const auto scripted = takeScriptAnswer()) return *scripted;
+    if (scriptInPlay()) {
+        const UnattendedAnswer answer = unattendedAnswer(dialog, takeScriptedAnswer());
+        if (!answer.warning.empty())
+            writeToStderr("[" + utf8(moduleName()) + "] warning: " + answer.warning + "\n");
+        return answer.result;
+    }
     std::vector<std::string> captions;
     for (const auto& b : dialog.buttons) captions.push_back(utf8(b.caption));
     std::vector<LedgixUiButton> buttons;

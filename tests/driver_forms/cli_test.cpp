@@ -6,9 +6,10 @@
 #include <filesystem>
 
 #include "tests/cli/run_program.h"
-#include "tests/manager/test_support.h"
 #include "tests/driver_forms/dialog_fixture.h"
+#include "tests/manager/test_support.h"
 #include "tests/support/emulator_harness.h"
+#include "tests/support/ui_under_test.h"
 
 namespace formstest {
 namespace {
@@ -39,8 +40,11 @@ class DriverDialogsCli : public ::testing::Test {
     Outcome cli(std::vector<std::string> args, const std::string& scriptText) {
         writeFile(dir / "script.txt", scriptText);
         args.insert(args.begin(), {ledgix_test::binDir() + "/ledgix-cli", "--dir", directory()});
-        return cli_test::runProgram(
-            args, {"LEDGIX_UI=console", "LEDGIX_UI_LOG=" + (dir / "ui.log").string()});
+        std::vector<std::string> environment{"LEDGIX_UI=console",
+                                             "LEDGIX_UI_LOG=" + (dir / "ui.log").string()};
+        if (test_support::testingOnQt())
+            environment = {"LEDGIX_UI=gui", "QT_QPA_PLATFORM=offscreen", environment[1]};
+        return cli_test::runProgram(args, environment);
     }
     std::string script() const { return (dir / "script.txt").string(); }
 

@@ -1,6 +1,7 @@
-// Every test of the manager's forms: the console backend with a log file and
-// a script, a scratch "drukfisk" directory as LEDGIX_DIR holding the drivers
-// the test links in, and the environment restored afterwards.
+// Every test of the manager's forms: the console backend (or Qt's, see
+// ui_under_test.h) with a log file and a script, a scratch "drukfisk"
+// directory as LEDGIX_DIR holding the drivers the test links in, and the
+// environment restored afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "platform/code_page.h"
 #include "tests/support/emulator_harness.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/ui_under_test.h"
 
 namespace forms_test {
 
@@ -47,6 +49,7 @@ class FormsTest : public ::testing::Test {
                                  "LEDGIX_UI_SCRIPT_POSITION",
                                  "LEDGIX_UI_SCRIPT_ANSWERS",
                                  "LEDGIX_DIR",
+                                 "QT_QPA_PLATFORM",
                                  "LEDGIX_SERIAL_PORTS_FILE",
                                  "LEDGIX_COM1",
                                  "LEDGIX_COM2",
@@ -69,7 +72,7 @@ class FormsTest : public ::testing::Test {
         }
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        setenv("LEDGIX_UI", "console", 1);
+        test_support::useBackendUnderTest(work / "no-script.txt");
         setenv("LEDGIX_UI_LOG", (work / "ui.log").c_str(), 1);
         setenv("SIBLING_LOG", (work / "sibling.log").c_str(), 1);
         // No mapping file of the machine's: only the ports a test exports.

@@ -18,6 +18,7 @@
 #include "platform/code_page.h"
 #include "platform/counted_text.h"
 #include "tests/support/emulator_harness.h"
+#include "tests/support/ui_under_test.h"
 
 namespace sodrintest {
 
@@ -103,7 +104,7 @@ class SodrinTest : public ::testing::Test {
         char pattern[] = "/tmp/ledgix-sodrin-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        setenv("LEDGIX_UI", "console", 1);
+        test_support::useBackendUnderTest(dir_ / "no-script.txt");
         setenv("LEDGIX_UI_LOG", (dir_ / "ui.log").c_str(), 1);
         setenv("LC_ALL", "C", 1);
         unsetenv("LEDGIX_UI_ANSWERS");

@@ -64,8 +64,8 @@ TEST_F(QtForms, AScriptGivesTheConsolesLogLines) {
         "set medStawka 5\nset dtpMiesiac 2024-03\ncheck cbAktywna 1\n"
         "select pgcUstawienia #1\nset edKasjer Kowalskiewicz\nset edGotowka 5\n"
         "select cmbPort COM9\nkey form Escape\n",
-        // a handler's error message, keys, the close box (messages answered:
-        // windows wait for a person)
+        // a handler's error message, keys, the close box (messages answered
+        // by the script)
         "answer 1\nclick btnInfo\nkey edKasjer Enter\nanswer 1\nkey btnInfo Enter\n"
         "set edTimeOut 0\nanswer 1\nkey form Enter\nclose\n",
     };
@@ -124,6 +124,7 @@ TEST_F(QtForms, PicturesOfEveryWindow) {
     std::filesystem::create_directories(pictures);
     setenv("LEDGIX_UI_PICTURES", pictures.c_str(), 1);
     played("gui", "select pgcUstawienia #1\n");
+    unsetenv("LEDGIX_UI_SCRIPT");  // a scripted run would answer the dialog unseen
     steps({[] {
         if (QWidget* d = QApplication::activeModalWidget()) d->close();
     }});

@@ -237,4 +237,33 @@ TEST_F(QtMessage, SizedByTheSharedComputation) {
     }
 }
 
+// A script plays the person, so in a scripted run a dialog it did not answer
+// takes LEDGIX_UI_ANSWERS, then its default button, as on the console, and
+// no window waits for anyone; without a script the same dialog is shown.
+TEST_F(QtMessage, AScriptedRunAnswersEveryDialogUnseen) {
+    useScript("# no form is played\n");
+    setenv("LEDGIX_UI_ANSWERS", "7", 1);
+    bool shown = false;
+    steps({[&] {
+        if (QWidget* d = dialog()) {
+            shown = true;
+            d->close();
+        }
+    }});
+    const auto ask = [] {
+        return ui::showMessageDialog("Zapisa\xE6?", ui::MessageKind::Confirmation,
+                                     ui::Tak | ui::Nie | ui::Anuluj);
+    };
+    EXPECT_EQ(ask(), 7);
+    EXPECT_EQ(ask(), 6);
+    EXPECT_FALSE(shown);
+    unsetenv("LEDGIX_UI_SCRIPT");
+    EXPECT_EQ(ask(), 2);  // shown, closed with its close box
+    EXPECT_TRUE(shown);
+    const auto lines = logLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("\"result\": 7"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"result\": 6"), std::string::npos) << lines[1];
+}
+
 }  // namespace

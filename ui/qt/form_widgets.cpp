@@ -19,10 +19,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,6 +66,8 @@ QString lines(const QString& caption) {
 }
 
 constexpr const char* kComponent = "ledgixComponent";
+// A label longer than this many characters wraps at words.
+constexpr int kLongLabel = 60;
 
 struct Control {
     std::string name;
@@ -234,6 +238,18 @@ std::string dateText(const QDate& date, bool month) {
     return str(d.toString("yyyy-MM-dd"));
 }
 
+// A list box six entries high (whether or not it holds any yet), as wide as
+// its widest entry and never narrower than twenty characters.
+void fitListBox(QListWidget* list) {
+    const QFontMetrics metrics = list->fontMetrics();
+    const int frame = 2 * list->frameWidth();
+    list->setFixedHeight(metrics.lineSpacing() * 6 + frame + 4);
+    int widest = metrics.averageCharWidth() * 20;
+    for (int i = 0; i < list->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(list->item(i)->text()));
+    list->setMinimumWidth(widest + frame + list->verticalScrollBar()->sizeHint().width() + 8);
+}
+
 // The chosen entry of a list box: the selected one (its focus frame may
 // stand on another).
 int selectedRow(const QListWidget* list) {
@@ -334,6 +350,8 @@ void showCaption(LedgixUiFormHandle& f, Control& c) {
             auto* label = static_cast<QLabel*>(c.widget);
             // A label shows its accelerator only when it leads to a control.
             label->setText(lines(label->buddy() != nullptr ? caption : plain(caption)));
+            // A sentence wraps instead of widening the form to its length.
+            label->setWordWrap(plain(caption).size() > kLongLabel);
             break;
         }
         case LEDGIX_UI_BUTTON:
@@ -456,8 +474,7 @@ QWidget* build(LedgixUiFormHandle& f, Control& c, const LedgixUiControl& d) {
         case LEDGIX_UI_LISTBOX: {
             auto* list = new QListWidget;
             for (int i = 0; i < d.itemCount; ++i) list->addItem(qs(d.items[i]));
-            list->setMinimumWidth(list->sizeHintForColumn(0) + 24);
-            list->setMaximumHeight(list->sizeHintForRow(0) * 6 + 8);
+            fitListBox(list);
             // A person's choice selects the entry; tabbing into the list only
             // moves its focus frame, which chooses nothing.
             QObject::connect(list, &QListWidget::itemSelectionChanged, [&f, list, name] {
@@ -504,6 +521,10 @@ QWidget* build(LedgixUiFormHandle& f, Control& c, const LedgixUiControl& d) {
         }
         case LEDGIX_UI_TABS: {
             auto* tabs = new QTabWidget;
+            // Every tab's whole caption stays in view: the form is as wide as
+            // its tabs, never scrolled or shortened.
+            tabs->setUsesScrollButtons(false);
+            tabs->setElideMode(Qt::ElideNone);
             for (int i = 0; i < d.itemCount; ++i) {
                 auto* page = new QWidget;
                 addPage(c, page);
@@ -747,6 +768,7 @@ int setItems(LedgixUiFormHandle* f, const char* control, const char* const* item
             auto* list = static_cast<QListWidget*>(c->widget);
             list->clear();
             for (const auto& t : texts) list->addItem(t);
+            fitListBox(list);
             break;
         }
         case LEDGIX_UI_RADIO:
