@@ -34,10 +34,10 @@ if [ "$prefix" != /usr ]; then
   exit 77
 fi
 
+source "$(dirname "$0")/../scripts/emulator.sh"
 work=$(mktemp -d)
-emulator=
 cleanup() {
-  [ -n "$emulator" ] && kill "$emulator" 2>/dev/null && wait "$emulator" 2>/dev/null
+  stop_emulator
   dpkg --purge "${packages[@]}" >/dev/null 2>&1 || true
   rm -rf "$work"
 }
@@ -137,38 +137,20 @@ CMAKE
 run "$work/host/build/host" | grep -qx linked || fail "the CMake host"
 
 echo "== sample receipt on the emulator"
-run ledgix-emulator --paper "$work/paper.txt" >"$work/emulator.out" 2>"$work/emulator.err" &
-emulator=$!
-device=
-for _ in $(seq 100); do
-  device=$(awk '/^DEVICE /{print $2; exit}' "$work/emulator.out")
-  [ -n "$device" ] && break
-  sleep 0.1
-done
-[ -n "$device" ] || { cat "$work/emulator.err"; fail "the emulator did not start"; }
+start_emulator "$work" run ledgix-emulator --paper "$work/paper.txt" ||
+  fail "the emulator did not start"
 # The installed programs' driver directory, /var/lib/ledgix, holds the drivers
 # (links to the modules); the configuration is what an administrator writes.
-printf '%s\r\n' \
-  '[Aktywna drukarka]' 'Producent=Posnet' 'Model=THERMAL' 'Plik sterownika=sodrin.dll' \
-  'Pelna sciezka=C:\Pellino\DRUKFISK\' 'Plik konfiruracyjny=sodrin.ini' 'Nazwa=POSNET THERMAL' \
-  '[POSNET THERMAL]' 'Producent=Posnet' 'Model=THERMAL' 'Plik sterownika=sodrin.dll' \
-  'Pelna sciezka=C:\Pellino\DRUKFISK\' 'Plik konfiruracyjny=sodrin.ini' 'Nazwa=POSNET THERMAL' \
-  'Nr portu=3' 'Szybkosc transmisji=9600' 'Time out wysylania=8' 'Time out odbierania=8' \
-  'Tryb obslugi bledow=1' >/var/lib/ledgix/ledgix.ini
+thermal_on_com3_ini >/var/lib/ledgix/ledgix.ini
 receipt=/usr/share/doc/ledgix/examples/sample-receipt.ini
 run LEDGIX_COM3="$device" ledgix-cli receipt "$receipt" --check-date ||
   fail "the receipt was not printed"
-for _ in $(seq 50); do
-  [ "$(grep -c '^=====' "$work/paper.txt" 2>/dev/null || true)" -ge 2 ] && break
-  sleep 0.1
-done
+wait_for_paper "$work/paper.txt"
 grep -q 'PARAGON FISKALNY' "$work/paper.txt" || fail "no receipt on the paper"
 grep -q 'Chleb żytni' "$work/paper.txt" || fail "the receipt's items are missing"
 run LEDGIX_COM3="$device" ledgix-cli --json last-receipt | grep -q '"last_receipt": "1"' ||
   fail "ledgix-cli --json last-receipt"
-kill "$emulator"
-wait "$emulator" 2>/dev/null || true
-emulator=
+stop_emulator
 
 echo "== systemd units"
 if command -v systemd-analyze >/dev/null; then

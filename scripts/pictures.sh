@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Renders every window of the suite to PNG without a screen, as the Qt plugin
+# draws it (Qt's offscreen platform): the configuration dialog, the
+# active-printer form, the periodic report form, the Thermal driver's settings
+# and report dialogs (each form once per tab), every message dialog kind and
+# the wait window with and without its bar. The forms are played through
+# ledgix-cli against the printer emulator; the periodic report form, which
+# the manager shows only for a driver without a report dialog, through the
+# tests' stand-in for such a driver.
+#
+#   scripts/pictures.sh [DIR]      (default: build/pictures)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=$(realpath -m "${1:-build/pictures}")
+
+build=build
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target ledgix sodrin kavrel glasket ledgix-cli \
+  ledgix-emulator ledgix-ui-qt ledgix-ui-pictures >/dev/null
+bin=$(realpath "$build/bin")
+if [ ! -e "$bin/ledgix-ui-qt.so" ]; then
+  echo "the Qt plugin is not built (is qt6-base-dev installed?)" >&2
+  exit 1
+fi
+
+source scripts/emulator.sh
+work=$(mktemp -d)
+cleanup() {
+  stop_emulator
+  rm -rf "$work"
+}
+trap cleanup EXIT
+start_emulator "$work" "$bin/ledgix-emulator"
+
+mkdir -p "$out"
+export LEDGIX_UI=gui QT_QPA_PLATFORM=offscreen LEDGIX_UI_PICTURES="$out" LEDGIX_COM2="$device"
+unset LEDGIX_UI_SCRIPT LEDGIX_UI_ANSWERS
+
+# form DIR NAME COMMAND...: one form played by a script (a block that only opens it: the form is
+# pictured when it closes, after its handlers filled it).
+form() {
+  local dir=$1 name=$2
+  shift 2
+  printf 'form %s\n' "$name" >"$work/script.txt"
+  "$bin/ledgix-cli" --dir "$dir" --script "$work/script.txt" "$@" >/dev/null 2>&1 || true
+  [ -e "$out/$name.png" ] || { echo "no picture of $name" >&2; exit 1; }
+  echo "$name"
+}
+
+thermal="$work/thermal"
+mkdir "$thermal"
+ln -s "$bin/sodrin.so" "$bin/kavrel.so" "$thermal/"
+# On COM2, one of the ports the Thermal's own settings dialog offers.
+thermal_on_com3_ini | sed 's/^Nr portu=3/Nr portu=2/' >"$thermal/ledgix.ini"
+printf '%s\r\n' '[OPTIMUS VIVO]' 'Producent=OPTIMUS' 'Model=VIVO' 'Nazwa=OPTIMUS VIVO' \
+  'Plik sterownika=kavrel.dll' 'Pelna sciezka=C:\Pellino\DRUKFISK\' 'Nr portu=1' \
+  >>"$thermal/ledgix.ini"
+form "$thermal" TfrmLedgixKonfig configure --dialog
+form "$thermal" TfrmOpcje active-printer
+form "$thermal" TfrmThermal_Opcje driver-settings
+form "$thermal" TfrmRaporty driver-reports
+
+other="$work/other"
+mkdir "$other"
+ln -s "$(realpath "$build/tests/manager_forms/fakes/siblings/glasket.so")" "$other/glasket.so"
+printf '%s\r\n' '[Aktywna drukarka]' 'Producent=ELZAB' 'Model=OMEGA' 'Nazwa=ELZAB OMEGA' \
+  'Plik sterownika=glasket.dll' "Pelna sciezka=$other/" >"$other/ledgix.ini"
+form "$other" TfrmRaportFiskalnyOkresowy periodic-report
+
+"$bin/ledgix-ui-pictures" "$out" 2>/dev/null
+ls "$out"
