@@ -117,6 +117,67 @@ TEST_F(QtForms, TheWidgetsAreNamedAfterTheComponentsAndShowTheirState) {
     EXPECT_EQ(seen.status, "Wybierz port");  // set by the shown handler
 }
 
+// The form's size comes from what it shows: a list box filled only by the
+// shown handler is six entries high, every tab's caption stays whole (no
+// scrolling tab bar), and a long sentence wraps instead of widening the form.
+TEST_F(QtForms, FormsFitWhatTheyShow) {
+    ui::FormDescription form;
+    form.name = "TfrmFit";
+    form.caption = "Dopasowanie";
+    auto pages = ui::tabs("pgcRaporty", {"&1. Raporty okresowe wed\xB3ug dat",
+                                         "&2. Raporty okresowe wed\xB3ug numer\xF3w"});
+    auto printers = ui::list("ListBox1", {}, 1);
+    printers.kind = ui::ControlKind::ListBox;
+    printers.parent = "pgcRaporty";
+    const std::string sentence =
+        "Zmiana sposobu obs\xB3ugi b\xB3\xEA"
+        "d\xF3w przez drukark\xEA. Komunikaty o b\xB3\xEA"
+        "dach zostaj\xB9 zablokowane. Po wyst\xB9pieniu b\xB3\xEA"
+        "du dalsze przetwarzanie nie jest blokowane.";
+    auto note = ui::label("lbOpis", sentence, 2);
+    note.parent = "pgcRaporty";
+    auto exit = ui::button("btnWyjscie",
+                           "Wyj\x9C"
+                           "cie",
+                           3);
+    exit.isCancel = true;
+    exit.modalResult = ui::mrCancel;
+    form.controls = {pages, printers, note, exit};
+    struct Fill : ui::FormLogic {
+        void shown(ui::FormView& v) override {
+            v.setItems("ListBox1", {"Aktywna drukarka", "POSNET THERMAL", "OPTIMUS VIVO"});
+        }
+    } logic;
+    struct {
+        bool shown = false;
+        int listHeight = 0, rowHeight = 0, windowWidth = 0, sentenceWidth = 0;
+        bool tabsWhole = false;
+    } seen;
+    steps({[&] {
+        QWidget* w = window("TfrmFit");
+        if (w == nullptr) return;
+        seen.shown = true;
+        auto* list = w->findChild<QListWidget*>("ListBox1");
+        seen.listHeight = list->height();
+        seen.rowHeight = list->fontMetrics().lineSpacing();
+        seen.windowWidth = w->width();
+        auto* label = w->findChild<QLabel*>("lbOpis");
+        seen.sentenceWidth = label->fontMetrics().horizontalAdvance(label->text());
+        QTabBar* bar = w->findChild<QTabWidget*>("pgcRaporty")->tabBar();
+        seen.tabsWhole = true;
+        for (int i = 0; i < bar->count(); ++i)
+            seen.tabsWhole =
+                seen.tabsWhole && bar->rect().contains(bar->tabRect(i)) &&
+                bar->tabRect(i).width() >= bar->fontMetrics().horizontalAdvance(bar->tabText(i));
+        w->close();
+    }});
+    EXPECT_EQ(ui::runForm(form, logic), ui::mrCancel);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_GE(seen.listHeight, seen.rowHeight * 6);
+    EXPECT_TRUE(seen.tabsWhole);
+    EXPECT_LT(seen.windowWidth, seen.sentenceWidth);
+}
+
 // LEDGIX_UI_PICTURES: the form once per tab, the message dialog and the wait
 // window saved as pictures, for a README or a reader without a screen.
 TEST_F(QtForms, PicturesOfEveryWindow) {
