@@ -35,6 +35,8 @@ start_emulator "$work" "$bin/ledgix-emulator"
 mkdir -p "$out"
 export LEDGIX_UI=gui QT_QPA_PLATFORM=offscreen LEDGIX_UI_PICTURES="$out" LEDGIX_COM2="$device"
 unset LEDGIX_UI_SCRIPT LEDGIX_UI_ANSWERS
+# The regional settings of a Polish till, where the machine has them.
+if locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then export LC_ALL=pl_PL.UTF-8; fi
 
 # form DIR NAME COMMAND...: one form played by a script (a block that only opens it: the form is
 # pictured when it closes, after its handlers filled it).
