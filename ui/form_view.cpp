@@ -101,6 +101,14 @@ void FormView::setVisible(const std::string& control, bool visible) {
     controls_.setValue(control, FlagProperty::Visible, visible ? 1 : 0);
 }
 
+int FormView::color(const std::string& control) const {
+    return controls_.value(control, FlagProperty::Color);
+}
+
+void FormView::setColor(const std::string& control, int color) {
+    controls_.setValue(control, FlagProperty::Color, color);
+}
+
 void FormView::close(int modalResult) {
     if (closed_) return;
     closed_ = true;

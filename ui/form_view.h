@@ -16,7 +16,14 @@
 namespace ui {
 
 enum class TextProperty : uint8_t { Caption = 0, Text = 1, Hint = 2 };
-enum class FlagProperty : uint8_t { Index = 0, Checked = 1, Enabled = 2, Visible = 3 };
+enum class FlagProperty : uint8_t { Index = 0, Checked = 1, Enabled = 2, Visible = 3, Color = 4 };
+
+// A font colour as the forms give it: 0x00BBGGRR (low byte red), or
+// kDefaultColor for the style's own.
+constexpr int rgb(int red, int green, int blue) {
+    return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
+}
+inline constexpr int kDefaultColor = -1;
 
 // The controls as a backend keeps them. The empty control name is the form
 // itself (its caption). An unknown control name throws std::invalid_argument.
@@ -72,6 +79,10 @@ class FormView {
     void setEnabled(const std::string& control, bool enabled);
     bool visible(const std::string& control) const;
     void setVisible(const std::string& control, bool visible);
+    // The colour its caption or text is written in (rgb(), kDefaultColor).
+    // Only windows show it; the console and the log do not.
+    int color(const std::string& control) const;
+    void setColor(const std::string& control, int color);
 
     // Closes the form with a modal result; the handler runs to its end.
     void close(int modalResult);

@@ -115,6 +115,10 @@ typedef struct LedgixUiFormHandle LedgixUiFormHandle;
 /* Properties. A control name of "" or NULL means the form (its caption). */
 enum { LEDGIX_UI_CAPTION = 0, LEDGIX_UI_TEXT = 1, LEDGIX_UI_HINT = 2 };
 enum { LEDGIX_UI_INDEX = 0, LEDGIX_UI_CHECKED = 1, LEDGIX_UI_ENABLED = 2, LEDGIX_UI_VISIBLE = 3 };
+/* The colour of a control's caption or text: 0x00BBGGRR (low byte red), or
+   -1 for the style's own. A plugin that does not know it answers -1 and the
+   library carries on without it. */
+enum { LEDGIX_UI_COLOR = 4 };
 
 /* What a person did. The plugin has already applied the change to its
    widget (entry chosen, text typed, box ticked) before it reports it. */

@@ -74,6 +74,8 @@ int MemoryControls::value(const std::string& control, FlagProperty property) con
             return s.enabled ? 1 : 0;
         case FlagProperty::Visible:
             return s.visible ? 1 : 0;
+        case FlagProperty::Color:
+            return s.color;
     }
     return 0;
 }
@@ -92,6 +94,9 @@ void MemoryControls::setValue(const std::string& control, FlagProperty property,
             break;
         case FlagProperty::Visible:
             s.visible = value != 0;
+            break;
+        case FlagProperty::Color:
+            s.color = value;
             break;
     }
 }

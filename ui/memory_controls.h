@@ -30,6 +30,7 @@ class MemoryControls final : public FormControls {
         std::vector<std::string> items;
         int index = -1;
         bool checked = false, enabled = true, visible = true;
+        int color = kDefaultColor;
     };
     State& at(const std::string& control);
     const State& at(const std::string& control) const;

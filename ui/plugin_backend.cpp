@@ -91,12 +91,16 @@ class PluginControls final : public FormControls {
     }
     int value(const std::string& control, FlagProperty property) const override {
         int v = 0;
-        if (plugin_.getValue(handle_, utf8(control).c_str(), static_cast<int>(property), &v) != 0)
+        if (plugin_.getValue(handle_, utf8(control).c_str(), static_cast<int>(property), &v) != 0) {
+            // A plugin without colours shows every control in the style's.
+            if (property == FlagProperty::Color && known(control)) return kDefaultColor;
             unknown(control);
+        }
         return v;
     }
     void setValue(const std::string& control, FlagProperty property, int v) override {
-        if (plugin_.setValue(handle_, utf8(control).c_str(), static_cast<int>(property), v) != 0)
+        if (plugin_.setValue(handle_, utf8(control).c_str(), static_cast<int>(property), v) != 0 &&
+            !(property == FlagProperty::Color && known(control)))
             unknown(control);
     }
     std::vector<std::string> items(const std::string& control) const override {
@@ -124,6 +128,9 @@ class PluginControls final : public FormControls {
     LedgixUiFormHandle* handle() const { return handle_; }
 
   private:
+    bool known(const std::string& control) const {
+        return plugin_.getText(handle_, utf8(control).c_str(), LEDGIX_UI_CAPTION) != nullptr;
+    }
     [[noreturn]] void unknown(const std::string& control) const {
         throw std::invalid_argument("no control " + control + " on form " + formName_);
     }

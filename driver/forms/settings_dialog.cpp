@@ -71,6 +71,12 @@ int32_t seconds(const std::string& text) {
 
 }  // namespace
 
+LastTransactionShown lastTransactionShown(bool read, int32_t lastTransaction) {
+    if (!read) return {"Ostatnia transakcja", ui::kDefaultColor};
+    if (lastTransaction == 1) return {"Ostatnia transakcja OK", ui::rgb(0, 128, 64)};
+    return {"Ostatnia transakcja UNIEWAŻNIONA"_cp1250, ui::rgb(255, 0, 128)};
+}
+
 RateShown rateShown(int32_t rate, bool hundredthsRead) {
     if (hundredthsRead) return {hundredths(rate), rate >= 0 && rate <= 9999};
     if (rate >= 0 && rate <= 99) return {std::to_string(rate), true};
@@ -303,9 +309,9 @@ void SettingsDialog::refreshRates(ui::FormView& v) {
     v.setText("edZerowania", read ? std::to_string(info.RamResets) : "");
     v.setText("edLicznikParagonow", read ? std::to_string(info.ReceiptCounter) : "");
     v.setChecked("cbTrybFiskalny", read && info.FiscalMode);
-    std::string last = "Ostatnia transakcja";
-    if (read) last += info.LastTransaction == 1 ? " OK" : " UNIEWAŻNIONA"_cp1250;
-    v.setCaption(kLastTransaction, last);
+    const LastTransactionShown last = lastTransactionShown(read, info.LastTransaction);
+    v.setCaption(kLastTransaction, last.caption);
+    v.setColor(kLastTransaction, last.color);
     v.setText(kRateG, "zw");
     ratesRead_ = read;
 }

@@ -41,6 +41,15 @@ std::string taxRateFileValue(double rate);
 // The seven values of keys "1" to "7" for the rates A to F ("5" is "-1").
 std::array<std::string, 7> taxRateFileValues(const double rates[6]);
 
+// The label of the last transaction: "Ostatnia transakcja", and when the
+// information was read " OK" in green for a completed one, else
+// " UNIEWAŻNIONA" in red-violet (Windows-1250; colour as ui::rgb gives it).
+struct LastTransactionShown {
+    std::string caption;
+    int color = -1;
+};
+LastTransactionShown lastTransactionShown(bool read, int32_t lastTransaction);
+
 ui::FormDescription settingsDialogDescription(const PrinterProfile& profile);
 
 class SettingsDialog : public ui::WiredFormLogic {

@@ -5,6 +5,7 @@
 #include "driver/forms/settings_dialog.h"
 #include "drivers/kavrel/vivo_profile.h"
 #include "drivers/sodrin/thermal_profile.h"
+#include "platform/code_page.h"
 #include "platform/date_time.h"
 
 namespace {
@@ -23,6 +24,25 @@ TEST(MonthRange, RunsFromTheFirstToTheLastDayOfTheMonth) {
         const DayRange range = monthRange(c.year, c.month);
         EXPECT_EQ(range.first, platform::encodeDate(c.year, c.month, 1));
         EXPECT_EQ(range.last, platform::encodeDate(c.year, c.month, c.lastDay));
+    }
+}
+
+TEST(LastTransaction, SaysHowTheLastOneEndedInItsColour) {
+    struct Case {
+        bool read;
+        int32_t last;
+        const char* caption;  // UTF-8
+        int color;
+    } cases[] = {
+        {true, 1, "Ostatnia transakcja OK", 0x408000},                 // green 128, blue 64
+        {true, 0, "Ostatnia transakcja UNIEWA\u017bNIONA", 0x8000FF},  // red 255, blue 128
+        {true, 2, "Ostatnia transakcja UNIEWA\u017bNIONA", 0x8000FF},
+        {false, 1, "Ostatnia transakcja", -1},
+    };
+    for (const Case& c : cases) {
+        const LastTransactionShown shown = lastTransactionShown(c.read, c.last);
+        EXPECT_EQ(shown.caption, platform::utf8ToCp1250(c.caption)) << c.caption;
+        EXPECT_EQ(shown.color, c.color) << c.caption;
     }
 }
 

@@ -100,6 +100,30 @@ TEST_F(PluginForms, AScriptPlaysThePersonOnThePluginsWidgets) {
                                              "\"Port: COM1\""));
 }
 
+// Colours came after the second interface: a plugin that does not know them
+// shows the form in the style's colours, and a handler that sets one goes on.
+TEST_F(PluginForms, APluginWithoutColoursShowsTheStylesOwn) {
+    struct Colouring : demo::DemoLogic {
+        void shown(ui::FormView& v) override {
+            v.setColor("sbStatus", ui::rgb(255, 0, 128));
+            seen = v.color("sbStatus");
+            try {
+                v.setColor("lbNone", ui::rgb(0, 128, 64));
+            } catch (const std::invalid_argument&) {
+                unknownRefused = true;
+            }
+        }
+        int seen = 0;
+        bool unknownRefused = false;
+    } logic;
+    useScript("form TfrmDemo\nclick btnAnuluj\n");
+    CaptureStderr();
+    EXPECT_EQ(ui::runForm(form_, logic), ui::mrCancel);
+    GetCapturedStderr();
+    EXPECT_EQ(logic.seen, ui::kDefaultColor);
+    EXPECT_TRUE(logic.unknownRefused);
+}
+
 TEST_F(PluginForms, AFormThePluginCannotBuildClosesAtOnce) {
     refuse_(1);
     CaptureStderr();

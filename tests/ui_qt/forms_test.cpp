@@ -117,6 +117,40 @@ TEST_F(QtForms, TheWidgetsAreNamedAfterTheComponentsAndShowTheirState) {
     EXPECT_EQ(seen.status, "Wybierz port");  // set by the shown handler
 }
 
+// A colour a handler gives a caption is what the widget paints it in; the
+// style's own comes back with kDefaultColor.
+TEST_F(QtForms, ColoursReachTheWidgets) {
+    struct Colouring : demo::DemoLogic {
+        void shown(ui::FormView& v) override {
+            demo::DemoLogic::shown(v);
+            v.setColor("lbPort", ui::rgb(0, 128, 64));
+            v.setColor("sbStatus", ui::rgb(255, 0, 128));
+            v.setColor("sbStatus", ui::kDefaultColor);
+            label = v.color("lbPort");
+            status = v.color("sbStatus");
+        }
+        int label = 0, status = 0;
+    } logic;
+    auto form = demo::demoForm();
+    QColor labelColor, statusColor, styleColor;
+    steps({[&] {
+        QWidget* w = window("TfrmDemo");
+        if (w == nullptr) return;
+        labelColor = w->findChild<QLabel*>("lbPort")->palette().color(QPalette::WindowText);
+        statusColor = w->findChild<QWidget*>("sbStatus")
+                          ->findChild<QLabel*>()
+                          ->palette()
+                          .color(QPalette::WindowText);
+        styleColor = w->palette().color(QPalette::WindowText);
+        w->close();
+    }});
+    EXPECT_EQ(ui::runForm(form, logic), ui::mrCancel);
+    EXPECT_EQ(labelColor, QColor(0, 128, 64));
+    EXPECT_EQ(statusColor, styleColor);
+    EXPECT_EQ(logic.label, ui::rgb(0, 128, 64));
+    EXPECT_EQ(logic.status, ui::kDefaultColor);
+}
+
 // The form's size comes from what it shows: a list box filled only by the
 // shown handler is six entries high, every tab's caption stays whole (no
 // scrolling tab bar), and a long sentence wraps instead of widening the form.

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,6 +76,7 @@ struct Control {
     QWidget* widget = nullptr;  // the component's widget (object name = name)
     std::string caption, hint, text;
     int checked = 0;
+    int color = -1;  // 0x00BBGGRR, -1 the style's
     bool editable = false;
     bool monthPicker = false;
     QButtonGroup* radios = nullptr;                 // radio groups
@@ -367,6 +369,19 @@ void showCaption(LedgixUiFormHandle& f, Control& c) {
             if (&c == &f.form && f.window) f.window->setWindowTitle(plain(caption));
             break;
     }
+}
+
+// The caption's or text's colour: the one set, else the style's.
+void showColor(Control& c) {
+    QWidget* w = c.statusText != nullptr ? c.statusText : c.widget;
+    QPalette palette =
+        w->parentWidget() != nullptr ? w->parentWidget()->palette() : QApplication::palette(w);
+    if (c.color >= 0) {
+        const QColor color(c.color & 0xFF, (c.color >> 8) & 0xFF, (c.color >> 16) & 0xFF);
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, color);
+    }
+    w->setPalette(palette);
 }
 
 void showText(Control& c) {
@@ -707,6 +722,9 @@ int getValue(LedgixUiFormHandle* f, const char* control, int property, int* valu
         case LEDGIX_UI_VISIBLE:
             *value = c->widget->isHidden() ? 0 : 1;
             return 0;
+        case LEDGIX_UI_COLOR:
+            *value = c->color;
+            return 0;
         default:
             return -1;
     }
@@ -731,6 +749,10 @@ int setValue(LedgixUiFormHandle* f, const char* control, int property, int value
         case LEDGIX_UI_VISIBLE:
             if (c == &f->form) return 0;  // the form shows while it runs
             c->widget->setVisible(value != 0);
+            return 0;
+        case LEDGIX_UI_COLOR:
+            c->color = value < 0 ? -1 : value & 0xFFFFFF;
+            showColor(*c);
             return 0;
         default:
             return -1;

@@ -122,21 +122,23 @@ int* field(LedgixUiFormHandle::Control* c, int property) {
             return &c->checked;
         case LEDGIX_UI_ENABLED:
             return &c->enabled;
-        default:
+        case LEDGIX_UI_VISIBLE:
             return &c->visible;
+        default:  // colours: this plugin predates them
+            return nullptr;
     }
 }
 
 int getValue(LedgixUiFormHandle* f, const char* control, int property, int* value) {
     auto* c = find(f, control);
-    if (c == nullptr) return -1;
+    if (c == nullptr || field(c, property) == nullptr) return -1;
     *value = *field(c, property);
     return 0;
 }
 
 int setValue(LedgixUiFormHandle* f, const char* control, int property, int value) {
     auto* c = find(f, control);
-    if (c == nullptr) return -1;
+    if (c == nullptr || field(c, property) == nullptr) return -1;
     *field(c, property) = value;
     return 0;
 }
