@@ -40,10 +40,9 @@ class DriverDialogsCli : public ::testing::Test {
     Outcome cli(std::vector<std::string> args, const std::string& scriptText) {
         writeFile(dir / "script.txt", scriptText);
         args.insert(args.begin(), {ledgix_test::binDir() + "/ledgix-cli", "--dir", directory()});
-        std::vector<std::string> environment{"LEDGIX_UI=console",
-                                             "LEDGIX_UI_LOG=" + (dir / "ui.log").string()};
-        if (test_support::testingOnQt())
-            environment = {"LEDGIX_UI=gui", "QT_QPA_PLATFORM=offscreen", environment[1]};
+        std::vector<std::string> environment{"LEDGIX_UI=console"};
+        if (test_support::testingOnQt()) environment = test_support::qtEnvironment();
+        environment.push_back("LEDGIX_UI_LOG=" + (dir / "ui.log").string());
         return cli_test::runProgram(args, environment);
     }
     std::string script() const { return (dir / "script.txt").string(); }

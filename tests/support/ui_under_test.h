@@ -12,12 +12,26 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
 inline bool testingOnQt() {
     const char* value = getenv("LEDGIX_TEST_UI");
     return value != nullptr && std::strcmp(value, "gui") == 0;
+}
+
+// "NAME=value" entries of a process that shows its windows on Qt without a
+// screen. In the sanitizer build it takes the leak suppressions of the tests'
+// Qt windows, added to any LSAN_OPTIONS already set.
+inline std::vector<std::string> qtEnvironment() {
+    const char* options = getenv("LSAN_OPTIONS");
+    std::string lsan = options != nullptr ? options : "";
+    if (lsan.find("suppressions=") == std::string::npos) {
+        if (!lsan.empty()) lsan += ":";
+        lsan += "suppressions=" LEDGIX_SOURCE_DIR "/tests/support/qt_leaks.supp";
+    }
+    return {"LEDGIX_UI=gui", "QT_QPA_PLATFORM=offscreen", "LSAN_OPTIONS=" + lsan};
 }
 
 // Sets LEDGIX_UI; `emptyScript` is written and used on Qt unless the test
@@ -27,8 +41,10 @@ inline void useBackendUnderTest(const std::filesystem::path& emptyScript) {
         setenv("LEDGIX_UI", "console", 1);
         return;
     }
-    setenv("LEDGIX_UI", "gui", 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (const std::string& entry : qtEnvironment()) {
+        const size_t equals = entry.find('=');
+        setenv(entry.substr(0, equals).c_str(), entry.c_str() + equals + 1, 1);
+    }
     std::ofstream(emptyScript, std::ios::binary) << "# no form is played\n";
     setenv("LEDGIX_UI_SCRIPT", emptyScript.c_str(), 1);
     unsetenv("LEDGIX_UI_SCRIPT_POSITION");
