@@ -172,9 +172,17 @@ TEST_F(LedgixCliTest, GivesUpOnATerminalThatNeverAnswers) {
     const int listener = remote_test::listenOn(address);
     ASSERT_GE(listener, 0);
     Outcome r = cli({"--terminal", address, "--wait", "2", "unique-number"});
-    ::close(listener);
     EXPECT_EQ(r.exitCode, 101) << r.err;
     EXPECT_NE(r.err.find("no answer from the terminal within 2 s"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    // --json still prints its one object, with the code it exits with.
+    r = cli({"--terminal", address, "--wait", "1", "--json", "unique-number"});
+    ::close(listener);
+    EXPECT_EQ(r.exitCode, 101) << r.err;
+    EXPECT_EQ(r.out.rfind("{\"command\": \"unique-number\", \"result\": 101, \"text\": \"Kod b", 0),
+              0u)
+        << r.out;
+    EXPECT_EQ(r.out.back(), '\n');
     EXPECT_EQ(cli({"--wait", "soon", "version"}).exitCode, 64);
 }
 

@@ -4,10 +4,13 @@
 // a bound a terminal that never answers would hold the command for ever.
 #pragma once
 
+#include <string>
+
 namespace cli {
 
-// After `seconds` the process says so on standard error and exits with 101
-// (no answer). 0 disables the bound.
-void startGiveUpTimer(unsigned seconds);
+// After `seconds` the process says so on standard error, writes `outLine`
+// (when not empty: the JSON object of --json) on standard output and exits
+// with 101 (no answer). 0 disables the bound.
+void startGiveUpTimer(unsigned seconds, std::string outLine = {});
 
 }  // namespace cli

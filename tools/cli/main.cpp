@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/result_codes.h"
 #include "platform/command_line.h"
 #include "platform/module_version.h"
 #include "tools/cli/arguments.h"
@@ -90,14 +91,16 @@ int printVersion(const std::string& library) {
     return 0;
 }
 
-void printJson(const cli::Command& command, int32_t rc, const std::string& text,
-               const cli::Context& ctx) {
-    std::cout << "{\"command\": " << cli::jsonString(command.name) << ", \"result\": " << rc
-              << ", \"text\": " << cli::jsonString(text) << ", \"values\": {";
+std::string jsonObject(const cli::Command& command, int32_t rc, const std::string& text,
+                       const cli::Context& ctx) {
+    std::ostringstream out;
+    out << "{\"command\": " << cli::jsonString(command.name) << ", \"result\": " << rc
+        << ", \"text\": " << cli::jsonString(text) << ", \"values\": {";
     for (size_t i = 0; i < ctx.values.size(); ++i)
-        std::cout << (i ? ", " : "") << cli::jsonString(ctx.values[i].first) << ": "
-                  << ctx.values[i].second;
-    std::cout << "}}\n";
+        out << (i ? ", " : "") << cli::jsonString(ctx.values[i].first) << ": "
+            << ctx.values[i].second;
+    out << "}}\n";
+    return out.str();
 }
 
 }  // namespace
@@ -188,7 +191,12 @@ int main(int argc, char** argv) {
     std::ostringstream quiet;
     cli::Context ctx{api, directory, !terminal.empty(), json ? quiet : std::cout, std::cerr};
     if (!terminal.empty()) {
-        cli::startGiveUpTimer(waitSeconds);
+        // The object --json prints when the terminal never answers, made
+        // now: the manager is busy in the call then.
+        cli::startGiveUpTimer(waitSeconds,
+                              json ? jsonObject(*command, result::kTimeout,
+                                                cli::errorText(api, result::kTimeout), ctx)
+                                   : std::string());
         DfText address = api.dfUtworzTekst(terminal.data(), static_cast<int32_t>(terminal.size()));
         api.dfUstawIPTerminala(address);
         api.dfZwolnijTekst(address);
@@ -204,7 +212,7 @@ int main(int argc, char** argv) {
     if (rc != cli::kUsageError) {
         const std::string text = rc == 0 ? std::string() : cli::errorText(api, rc);
         if (rc != 0) std::cerr << "ledgix-cli: error " << rc << ": " << text << "\n";
-        if (json) printJson(*command, rc, text, ctx);
+        if (json) std::cout << jsonObject(*command, rc, text, ctx);
     }
     api.dfZamknijPort();
     api.dfZwolnijSterownik();
