@@ -132,13 +132,16 @@ int32_t ports(Context& ctx, const std::vector<std::string>&) {
 }
 
 // What the probing driver objects say goes where the driver libraries' would.
-driver::UiNotifier notifier;
+driver::Notifier& probeNotifier() {
+    static driver::UiNotifier notifier;
+    return notifier;
+}
 
 // A driver object on one port with short time-outs, for probing.
 std::unique_ptr<driver::Printer> probeOn(const driver::PrinterProfile& profile,
                                          const std::string& directory, int port) {
     auto printer = std::make_unique<driver::Printer>(
-        profile, directory, [] { return driver::makeSerialTransport(); }, notifier);
+        profile, directory, [] { return driver::makeSerialTransport(); }, probeNotifier());
     TParametry& settings = printer->Session().Settings();
     settings.PortNumber = static_cast<uint8_t>(port);
     settings.BaudRate = 9600;
