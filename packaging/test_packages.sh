@@ -105,6 +105,13 @@ if [ -n "$qt" ]; then
   [ -e "$modules/ledgix-ui-qt.so" ] || fail "ledgix-ui-qt.so is not beside ledgix.so"
 fi
 run dornval --help | grep -q '^usage: dornval' || fail "dornval --help"
+# Man pages: installed compressed, each one readable.
+pages=$(dpkg -L "${packages[@]}" | grep '/share/man/man[0-9]/' | grep -v '/$' || true)
+[ "$(echo "$pages" | grep -c .)" -eq 6 ] || fail "expected six man pages, found: $pages"
+for page in $pages; do
+  case "$page" in *.gz) ;; *) fail "$page is not compressed" ;; esac
+  zcat "$page" | grep -q '^\.TH ' || fail "$page does not read as a man page"
+done
 
 echo "== a host built against ledgix-dev"
 mkdir "$work/host"
