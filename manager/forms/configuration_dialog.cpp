@@ -120,7 +120,7 @@ class TfrmLedgixKonfig : public ui::WiredFormLogic {
                  "cmbTrybBledow", "cmbWyborSterownika"},
                 [this](ui::FormView&) { settingsChanged_ = true; });
         onClick("btnInfo", [](ui::FormView&) { btnInfoClick(); });
-        onClick("btnUstawieniaDomyslne", [this](ui::FormView& v) { applyDefaults(v); });
+        onClick("btnUstawieniaDomyslne", [](ui::FormView& v) { applyDefaults(v); });
         onClick("btnTestuj2", [this](ui::FormView& v) { btnTestuj2Click(v); });
         onClick("btnTestWszystkie", [this](ui::FormView& v) { btnTestWszystkieClick(v); });
         onClick("btnUsunUstawionaDrukarke",
