@@ -28,6 +28,14 @@ driver::DriverLibrary& library(const char* entryPoint = __builtin_FUNCTION()) {
     return driver::driverLibrary();
 }
 
+// ... and, once it returns, "entry _dfX(kinds of its arguments) = result".
+template <typename... Args>
+int32_t traced(const char* entryPoint, int32_t result, const Args&... args) {
+    if (platform::trace::enabled())
+        platform::trace::returned(std::string("entry ") + entryPoint, result, args...);
+    return result;
+}
+
 __attribute__((constructor)) void onLoad() {
     try {
         driver::setUiModuleName(driver::libraryProfile().moduleName);
@@ -38,20 +46,20 @@ __attribute__((constructor)) void onLoad() {
 }  // namespace
 
 DF_EXPORT int32_t _dfUstawBiezKatalogSterownika(DfText directory) {
-    return library().UstawBiezKatalogSterownika(directory);
+    return traced(__func__, library().UstawBiezKatalogSterownika(directory), directory);
 }
 DF_EXPORT int32_t _dfInicjujPort(void) {
-    return library().InicjujPort();
+    return traced(__func__, library().InicjujPort());
 }
 DF_EXPORT void _dfZamknijPort(void) {
     library().ZamknijPort();
 }
 
 DF_EXPORT int32_t _dfDrukujParagon(DfDokument* receipt) {
-    return library().DrukujParagon(receipt);
+    return traced(__func__, library().DrukujParagon(receipt), receipt);
 }
 DF_EXPORT int32_t _dfAnulujParagon(void) {
-    return library().AnulujParagon();
+    return traced(__func__, library().AnulujParagon());
 }
 DF_EXPORT int32_t _dfPonowDrukowanieDokumentu(void) {
     return code::kOk;
@@ -61,51 +69,60 @@ DF_EXPORT int32_t _dfDrukujTowaryZablokowane(void) {
 }
 
 DF_EXPORT int32_t _dfRaportDobowy(void) {
-    return library().RaportDobowy();
+    return traced(__func__, library().RaportDobowy());
 }
 DF_EXPORT int32_t _dfRaportyOkresoweDialog(void) {
-    return library().RaportyOkresoweDialog();
+    return traced(__func__, library().RaportyOkresoweDialog());
 }
 DF_EXPORT int32_t _dfWyplataZKasy(double amount) {
-    return library().WyplataZKasy(amount);
+    return traced(__func__, library().WyplataZKasy(amount), amount);
 }
 DF_EXPORT int32_t _dfWplataDoKasy(double amount) {
-    return library().WplataDoKasy(amount);
+    return traced(__func__, library().WplataDoKasy(amount), amount);
 }
 DF_EXPORT int32_t _dfLogowanieKasjera(DfText* cashierName, DfText* tillNumber) {
-    return library().LogowanieKasjera(cashierName, tillNumber);
+    return traced(__func__, library().LogowanieKasjera(cashierName, tillNumber), cashierName,
+                  tillNumber);
 }
 DF_EXPORT int32_t _dfWylogowanieKasjera(DfText* cashierName, DfText* tillNumber) {
-    return library().WylogowanieKasjera(cashierName, tillNumber);
+    return traced(__func__, library().WylogowanieKasjera(cashierName, tillNumber), cashierName,
+                  tillNumber);
 }
 DF_EXPORT int32_t _dfWyslijStawkiPodatkowe(double rateA, double rateB, double rateC, double rateD,
                                            double rateE, double rateF) {
-    return library().WyslijStawkiPodatkowe(rateA, rateB, rateC, rateD, rateE, rateF);
+    return traced(__func__,
+                  library().WyslijStawkiPodatkowe(rateA, rateB, rateC, rateD, rateE, rateF), rateA,
+                  rateB, rateC, rateD, rateE, rateF);
 }
 
 DF_EXPORT int32_t _dfPobierzStawkiPodatkowe(double* rateA, double* rateB, double* rateC,
                                             double* rateD, double* rateE, double* rateF,
                                             double* rateG) {
-    return library().PobierzStawkiPodatkowe(rateA, rateB, rateC, rateD, rateE, rateF, rateG);
+    return traced(__func__,
+                  library().PobierzStawkiPodatkowe(rateA, rateB, rateC, rateD, rateE, rateF, rateG),
+                  rateA, rateB, rateC, rateD, rateE, rateF, rateG);
 }
 DF_EXPORT int32_t _dfPobierzDate(int32_t* year, int32_t* month, int32_t* day) {
-    return library().PobierzDateICzas(year, month, day, nullptr, nullptr);
+    return traced(__func__, library().PobierzDateICzas(year, month, day, nullptr, nullptr), year,
+                  month, day);
 }
 DF_EXPORT int32_t _dfPobierzCzas(int32_t* hour, int32_t* minute) {
-    return library().PobierzDateICzas(nullptr, nullptr, nullptr, hour, minute);
+    return traced(__func__, library().PobierzDateICzas(nullptr, nullptr, nullptr, hour, minute),
+                  hour, minute);
 }
 DF_EXPORT int32_t _dfPobierzDateICzas(int32_t* year, int32_t* month, int32_t* day, int32_t* hour,
                                       int32_t* minute) {
-    return library().PobierzDateICzas(year, month, day, hour, minute);
+    return traced(__func__, library().PobierzDateICzas(year, month, day, hour, minute), year, month,
+                  day, hour, minute);
 }
 DF_EXPORT int32_t _dfWersjaDrukarki(DfText* printerType, DfText* version) {
-    return library().WersjaDrukarki(printerType, version);
+    return traced(__func__, library().WersjaDrukarki(printerType, version), printerType, version);
 }
 DF_EXPORT int32_t _dfNumerUnikatowy(DfText* uniqueNumber) {
-    return library().NumerUnikatowy(uniqueNumber);
+    return traced(__func__, library().NumerUnikatowy(uniqueNumber), uniqueNumber);
 }
 DF_EXPORT int32_t _dfNumerOstatniegoParagonu(DfText* receiptNumber) {
-    return library().NumerOstatniegoParagonu(receiptNumber);
+    return traced(__func__, library().NumerOstatniegoParagonu(receiptNumber), receiptNumber);
 }
 DF_EXPORT int32_t _dfNumerStanowiska(DfText*) {
     return library().ZeroWithDriver();
@@ -123,10 +140,10 @@ DF_EXPORT int32_t _dfPrzestawCzas(int32_t) {
     return code::kOk;
 }
 DF_EXPORT int32_t _dfWyswietlNapisNaWyswietlaczu(DfText text) {
-    return library().WyswietlNapisNaWyswietlaczu(text);
+    return traced(__func__, library().WyswietlNapisNaWyswietlaczu(text), text);
 }
 DF_EXPORT int32_t _dfWyswietlKwoteNaWyswietlaczu(double amount) {
-    return library().WyswietlKwoteNaWyswietlaczu(amount);
+    return traced(__func__, library().WyswietlKwoteNaWyswietlaczu(amount), amount);
 }
 DF_EXPORT int32_t _dfWyswietlacz(int32_t, DfText, int32_t) {
     return library().ZeroWithDriver();
@@ -141,7 +158,7 @@ DF_EXPORT void _dfPobierzInformacjeKasowe(int32_t) {
     library().PobierzInformacjeKasowe();
 }
 DF_EXPORT int32_t _dfPobierzRaportyDobowe(TDailyTotals* totals, double day) {
-    return library().PobierzRaportyDobowe(totals, day);
+    return traced(__func__, library().PobierzRaportyDobowe(totals, day), totals, day);
 }
 
 DF_EXPORT int32_t _dfSTAN_DRUKARKI(DfText*) {
@@ -154,5 +171,5 @@ DF_EXPORT void _dfOpisBledu(DfText* description, int32_t code) {
     library().OpisBledu(description, code);
 }
 DF_EXPORT int32_t _dfOpcje(void) {
-    return library().Opcje();
+    return traced(__func__, library().Opcje());
 }

@@ -81,6 +81,7 @@ TEST_F(ManagerTraceTest, ExportsEntryPointsAndPortBytesOfACommand) {
     const std::vector<std::string> expected = {
         "] _dfInicjujPort() = 0",
         "] entry _dfPobierzDate",
+        "] entry _dfPobierzDate(int variable, int variable, int variable) = 0",
         "] _dfPobierzDate(int variable, int variable, int variable) = 0",
         "] dfPobierzDate(int variable, int variable, int variable) = 0",
         "] dfPobierzCzas(int variable, int variable) = 0",
