@@ -14,12 +14,7 @@ cmake --build "$build" -j"$(nproc)" --target ledgix sodrin ledgix-cli ledgix-emu
 bin=$(realpath "$build/bin")
 
 source scripts/emulator.sh
-work=$(mktemp -d)
-cleanup() {
-  stop_emulator
-  rm -rf "$work"
-}
-trap cleanup EXIT
+scratch_workspace
 
 start_emulator "$work" "$bin/ledgix-emulator" --paper "$work/paper.txt"
 echo "emulator: Posnet Thermal on $device (COM3)"

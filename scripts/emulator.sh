@@ -8,6 +8,8 @@
 #                                    pseudo-terminal); returns 1 with the
 #                                    emulator's errors when it did not start
 #   stop_emulator                    stops it, if started
+#   scratch_workspace                makes $work, a scratch directory removed
+#                                    (and the emulator stopped) at exit
 #   thermal_on_com3_ini              the ledgix.ini (CR LF) for it on COM3
 #   wait_for_paper FILE              waits until a receipt's closing rule is on
 #                                    the paper file (at most 5 s)
@@ -37,6 +39,11 @@ stop_emulator() {
     wait "$emulator" 2>/dev/null || true
   fi
   emulator=
+}
+
+scratch_workspace() {
+  work=$(mktemp -d)
+  trap 'stop_emulator; rm -rf "$work"' EXIT
 }
 
 # The stored path is the template's; the first load records where the driver

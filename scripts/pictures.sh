@@ -24,12 +24,7 @@ if [ ! -e "$bin/ledgix-ui-qt.so" ]; then
 fi
 
 source scripts/emulator.sh
-work=$(mktemp -d)
-cleanup() {
-  stop_emulator
-  rm -rf "$work"
-}
-trap cleanup EXIT
+scratch_workspace
 start_emulator "$work" "$bin/ledgix-emulator"
 
 mkdir -p "$out"
