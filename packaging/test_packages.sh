@@ -144,7 +144,9 @@ CMAKE
 run "$work/host/build/host" | grep -qx linked || fail "the CMake host"
 
 echo "== sample receipt on the emulator"
-start_emulator "$work" run ledgix-emulator --paper "$work/paper.txt" ||
+# Started directly, not through run(): $emulator must be the emulator itself,
+# or stopping it would leave the emulator behind.
+start_emulator "$work" env -i PATH=/usr/bin:/bin ledgix-emulator --paper "$work/paper.txt" ||
   fail "the emulator did not start"
 # The installed programs' driver directory, /var/lib/ledgix, holds the drivers
 # (links to the modules); the configuration is what an administrator writes.

@@ -3,7 +3,9 @@
 # Thermal on COM3 that they use.
 #
 #   start_emulator WORK COMMAND...   runs COMMAND (the emulator, with its
-#                                    options) in the background; sets
+#                                    options, or env running it; not a shell
+#                                    function, whose subshell would be the
+#                                    process stopped) in the background; sets
 #                                    $emulator (its process) and $device (its
 #                                    pseudo-terminal); returns 1 with the
 #                                    emulator's errors when it did not start
