@@ -68,6 +68,16 @@ for deb in "${debs[@]}"; do
     *) if dpkg-deb -f "$deb" Depends | grep -qi qt; then fail "$(basename "$deb") depends on Qt"; fi ;;
   esac
 done
+# Debian's package checker finds nothing, except what only the suite's
+# owners can settle: the copyright file (their licence) and the maintainer's
+# address (LEDGIX_PACKAGE_MAINTAINER when configuring).
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning --tag-display-limit 0 \
+    --suppress-tags no-copyright-file,bogus-mail-host,bogus-mail-host-in-debian-changelog \
+    "${debs[@]}" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian"; }
+else
+  echo "lintian is not installed: the packages are not checked by it"
+fi
 # No path into the build tree: not in a text file (pc, CMake files, units),
 # not in a run path. (Debug information may name the sources; it is no path
 # that anything follows.)

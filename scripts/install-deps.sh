@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite builds and tests with (only what is missing);
-# dpkg-dev and adduser build and install the suite's own packages in their test;
+# dpkg-dev, adduser and lintian build, install and check the suite's own
+# packages in their test;
 # qt6-base-dev builds the window plugin (its tests use Qt's offscreen platform).
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libcurl4-openssl-dev python3 python3-aiosmtpd python3-cryptography binutils
-          dpkg-dev adduser clang-14 libclang-rt-14-dev qt6-base-dev)
+          dpkg-dev adduser lintian clang-14 libclang-rt-14-dev qt6-base-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
