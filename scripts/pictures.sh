@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Renders every window of the suite to PNG without a screen, as the Qt plugin
 # draws it (Qt's offscreen platform): the configuration dialog, the
-# active-printer form, the periodic report form, the Thermal driver's settings
-# and report dialogs (each form once per tab), every message dialog kind and
-# the wait window with and without its bar. The forms are played through
-# ledgix-cli against the printer emulator; the periodic report form, which
-# the manager shows only for a driver without a report dialog, through the
-# tests' stand-in for such a driver.
+# active-printer form, the periodic report form, the Thermal's and (in
+# DIR/vivo) the VIVO's settings and report dialogs (each form once per tab),
+# every message dialog kind and the wait window with and without its bar.
+# The forms are played through ledgix-cli against the printer emulator; the
+# periodic report form, which the manager shows only for a driver without a
+# report dialog, through the tests' stand-in for such a driver.
 #
 #   scripts/pictures.sh [DIR]      (default: build/pictures)
 set -euo pipefail
@@ -40,7 +40,7 @@ form() {
   shift 2
   printf 'form %s\n' "$name" >"$work/script.txt"
   "$bin/ledgix-cli" --dir "$dir" --script "$work/script.txt" "$@" >/dev/null 2>&1 || true
-  [ -e "$out/$name.png" ] || { echo "no picture of $name" >&2; exit 1; }
+  [ -e "$LEDGIX_UI_PICTURES/$name.png" ] || { echo "no picture of $name" >&2; exit 1; }
   echo "$name"
 }
 
@@ -56,6 +56,23 @@ form "$thermal" TfrmLedgixKonfig configure --dialog
 form "$thermal" TfrmOpcje active-printer
 form "$thermal" TfrmThermal_Opcje driver-settings
 form "$thermal" TfrmRaporty driver-reports
+
+# The VIVO driver's dialogs, against an emulated VIVO, in DIR/vivo (they are
+# the same forms with the VIVO's captions and controls).
+stop_emulator
+start_emulator "$work" "$bin/ledgix-emulator" --model vivo
+export LEDGIX_COM2="$device"
+vivo="$work/vivo"
+mkdir "$vivo" "$out/vivo"
+ln -s "$bin/kavrel.so" "$vivo/"
+for section in 'Aktywna drukarka' 'OPTIMUS VIVO'; do
+  printf '%s\r\n' "[$section]" 'Producent=OPTIMUS' 'Model=VIVO' 'Nazwa=OPTIMUS VIVO' \
+    'Plik sterownika=kavrel.dll' 'Pelna sciezka=C:\Pellino\DRUKFISK\' 'Nr portu=2' \
+    'Szybkosc transmisji=9600' 'Time out wysylania=8' 'Time out odbierania=8' \
+    'Tryb obslugi bledow=1'
+done >"$vivo/ledgix.ini"
+LEDGIX_UI_PICTURES="$out/vivo" form "$vivo" TfrmThermal_Opcje driver-settings
+LEDGIX_UI_PICTURES="$out/vivo" form "$vivo" TfrmRaporty driver-reports
 
 other="$work/other"
 mkdir "$other"
