@@ -9,14 +9,25 @@
 # report dialog, through the tests' stand-in for such a driver.
 #
 #   scripts/pictures.sh [DIR]      (default: build/pictures)
+#   scripts/pictures.sh --built BUILD_DIR DIR
+#                                  with what BUILD_DIR holds, building nothing
+#                                  (the test of this script)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-out=$(realpath -m "${1:-build/pictures}")
-
+out_arg=${1:-}
 build=build
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target ledgix sodrin kavrel glasket ledgix-cli \
-  ledgix-emulator ledgix-ui-qt ledgix-ui-pictures >/dev/null
+if [ "$out_arg" = --built ]; then
+  build=$(realpath "${2:?usage: pictures.sh --built BUILD_DIR DIR}")
+  out_arg=${3:?usage: pictures.sh --built BUILD_DIR DIR}
+fi
+out=
+[ -n "$out_arg" ] && out=$(realpath -m "$out_arg")
+cd "$(dirname "$0")/.."
+[ -n "$out" ] || out=$(realpath -m build/pictures)
+if [ "$build" = build ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target ledgix sodrin kavrel glasket ledgix-cli \
+    ledgix-emulator ledgix-ui-qt ledgix-ui-pictures >/dev/null
+fi
 bin=$(realpath "$build/bin")
 if [ ! -e "$bin/ledgix-ui-qt.so" ]; then
   echo "the Qt plugin is not built (is qt6-base-dev installed?)" >&2
@@ -82,4 +93,9 @@ printf '%s\r\n' '[Aktywna drukarka]' 'Producent=ELZAB' 'Model=OMEGA' 'Nazwa=ELZA
 form "$other" TfrmRaportFiskalnyOkresowy periodic-report
 
 "$bin/ledgix-ui-pictures" "$out" 2>/dev/null
+for name in confirmation custom error information plain warning; do
+  [ -e "$out/message-$name.png" ] || { echo "no picture of the $name message" >&2; exit 1; }
+done
+[ -e "$out/wait.png" ] && [ -e "$out/wait-bar.png" ] ||
+  { echo "no picture of the wait window" >&2; exit 1; }
 ls "$out"
