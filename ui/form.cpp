@@ -138,6 +138,12 @@ ControlDescription tabs(std::string name, std::vector<std::string> pages, int ro
     return c;
 }
 
+ControlDescription inside(ControlDescription control, std::string parent, int page) {
+    control.parent = std::move(parent);
+    control.page = page;
+    return control;
+}
+
 std::string descriptionFault(const FormDescription& form) {
     std::set<std::string> names;
     for (const auto& c : form.controls) {

@@ -102,6 +102,8 @@ ControlDescription radio(std::string name, std::string caption, std::vector<std:
 ControlDescription date(std::string name, std::string displayFormat, int row = 0);
 ControlDescription container(ControlKind kind, std::string name, std::string caption, int row = 0);
 ControlDescription tabs(std::string name, std::vector<std::string> pages, int row = 0);
+// The control placed in a container (on its page `page` under a page control).
+ControlDescription inside(ControlDescription control, std::string parent, int page = 0);
 
 // Checks a description: unique non-empty names, parents that exist and hold
 // controls, items for the kinds that choose one, indexes in range. Returns

@@ -33,12 +33,6 @@ std::vector<std::string> captions(const std::vector<ReportEntry>& entries) {
     return out;
 }
 
-ui::ControlDescription on(ui::ControlDescription c, const char* parent, int page = 0) {
-    c.parent = parent;
-    c.page = page;
-    return c;
-}
-
 ui::CalendarDate calendarDate(double day) {
     const platform::CivilDateTime d = platform::decodeDateTime(day);
     return {d.year, d.month, d.day};
@@ -107,27 +101,28 @@ ui::FormDescription reportDialogDescription(const PrinterProfile& profile) {
 
     auto pages = ui::tabs(kTabs, {"&1. Raporty okresowe według dat"_cp1250,
                                   "&2. Raporty okresowe według numerów"_cp1250});
-    auto dates = on(ui::radio(kDatesGroup, "&Rodzaje raportów według dat"_cp1250,
-                              captions(datesReports(profile)), 0),
-                    kTabs);
-    auto range = on(ui::container(ui::ControlKind::Panel, kRangePanel, "", 1), kTabs);
-    auto from = on(ui::date(kFrom, "yyyy.MM.dd", 0), kRangePanel);
-    auto to = on(ui::date(kTo, "yyyy.MM.dd", 1), kRangePanel);
-    auto monthPanel = on(ui::container(ui::ControlKind::Panel, kMonthPanel, "", 2), kTabs);
+    auto dates = ui::inside(ui::radio(kDatesGroup, "&Rodzaje raportów według dat"_cp1250,
+                                      captions(datesReports(profile)), 0),
+                            kTabs);
+    auto range = ui::inside(ui::container(ui::ControlKind::Panel, kRangePanel, "", 1), kTabs);
+    auto from = ui::inside(ui::date(kFrom, "yyyy.MM.dd", 0), kRangePanel);
+    auto to = ui::inside(ui::date(kTo, "yyyy.MM.dd", 1), kRangePanel);
+    auto monthPanel = ui::inside(ui::container(ui::ControlKind::Panel, kMonthPanel, "", 2), kTabs);
     monthPanel.visible = false;
-    auto month = on(ui::date(kMonth, "yyyy.MM", 0), kMonthPanel);
+    auto month = ui::inside(ui::date(kMonth, "yyyy.MM", 0), kMonthPanel);
     month.monthPicker = true;
 
-    auto fromNumber = on(ui::number(kFromNumber, 6, 0, false, 0), kTabs, 1);
-    auto toNumber = on(ui::number(kToNumber, 6, 0, false, 1), kTabs, 1);
-    auto numbers =
-        on(ui::radio(kNumbersGroup, "&Rodzaje raportów według numerów raportów dobowych"_cp1250,
-                     captions(numbersReports()), 2),
-           kTabs, 1);
+    auto fromNumber = ui::inside(ui::number(kFromNumber, 6, 0, false, 0), kTabs, 1);
+    auto toNumber = ui::inside(ui::number(kToNumber, 6, 0, false, 1), kTabs, 1);
+    auto numbers = ui::inside(
+        ui::radio(kNumbersGroup, "&Rodzaje raportów według numerów raportów dobowych"_cp1250,
+                  captions(numbersReports()), 2),
+        kTabs, 1);
 
     auto buttons = ui::container(ui::ControlKind::Panel, "pnlPrzyciski", "", 0);
-    auto print = on(ui::button(profile.dialogs.printButton, "&Drukuj", 0), "pnlPrzyciski");
-    auto exit = on(ui::button(profile.dialogs.exitButton, "&Wyjście"_cp1250, 1), "pnlPrzyciski");
+    auto print = ui::inside(ui::button(profile.dialogs.printButton, "&Drukuj", 0), "pnlPrzyciski");
+    auto exit =
+        ui::inside(ui::button(profile.dialogs.exitButton, "&Wyjście"_cp1250, 1), "pnlPrzyciski");
     exit.isCancel = true;
 
     ui::ControlDescription status;
@@ -138,16 +133,16 @@ ui::FormDescription reportDialogDescription(const PrinterProfile& profile) {
     f.controls = {pages,
                   dates,
                   range,
-                  on(ui::label("lbOdDnia", "&Od dnia:", 0), kRangePanel),
+                  ui::inside(ui::label("lbOdDnia", "&Od dnia:", 0), kRangePanel),
                   from,
-                  on(ui::label("lbDoDnia", "Do d&nia:", 1), kRangePanel),
+                  ui::inside(ui::label("lbDoDnia", "Do d&nia:", 1), kRangePanel),
                   to,
                   monthPanel,
-                  on(ui::label("lbMiesiac", "Wybierz miesiąc:"_cp1250, 0), kMonthPanel),
+                  ui::inside(ui::label("lbMiesiac", "Wybierz miesiąc:"_cp1250, 0), kMonthPanel),
                   month,
-                  on(ui::label("lbOdNumeru", "&Od numeru:", 0), kTabs, 1),
+                  ui::inside(ui::label("lbOdNumeru", "&Od numeru:", 0), kTabs, 1),
                   fromNumber,
-                  on(ui::label("lbDoNumeru", "Do &numeru:", 1), kTabs, 1),
+                  ui::inside(ui::label("lbDoNumeru", "Do &numeru:", 1), kTabs, 1),
                   toNumber,
                   numbers,
                   buttons,

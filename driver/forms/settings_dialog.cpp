@@ -49,14 +49,8 @@ std::string hundredths(int64_t value) {
     return platform::withSystemSeparator(buffer);
 }
 
-ui::ControlDescription on(ui::ControlDescription c, const char* parent, int page = 0) {
-    c.parent = parent;
-    c.page = page;
-    return c;
-}
-
 ui::ControlDescription readOnlyBox(const char* name, int row) {
-    auto c = on(ui::edit(name, row), kTabs, 1);
+    auto c = ui::inside(ui::edit(name, row), kTabs, 1);
     c.readOnly = true;
     c.alignment = ui::Alignment::Right;
     return c;
@@ -108,102 +102,107 @@ ui::FormDescription settingsDialogDescription(const PrinterProfile& profile) {
         kTabs, {"Ustawienia transmisji", "Stawki VAT i inne informacje", "Ustawienia drukarki"}));
 
     // Transmission.
-    c.push_back(on(ui::label("lbNumerPortu", "Port szeregowy:", 0), kTabs));
-    c.push_back(on(ui::list(kPort, {"COM1", "COM2"}, 0), kTabs));
-    c.push_back(on(ui::label("lbSzybkoscTrans", "Szybkość transmisji:"_cp1250, 1), kTabs));
-    c.push_back(on(ui::list(kSpeed, {kSpeeds[0], kSpeeds[1]}, 1), kTabs));
-    c.push_back(on(ui::label("lbTimeOWysyl", "Limit czasu wysyłania:"_cp1250, 2), kTabs));
-    c.push_back(on(ui::number(kSendTimeout, 4, 0, false, 2), kTabs));
-    c.push_back(on(ui::label("lbTimeOOdb", "Limit czasu odbierania:", 3), kTabs));
-    c.push_back(on(ui::number(kReceiveTimeout, 4, 0, false, 3), kTabs));
-    c.push_back(on(ui::button("btnZapisz", "Zapisz", 4), kTabs));
+    c.push_back(ui::inside(ui::label("lbNumerPortu", "Port szeregowy:", 0), kTabs));
+    c.push_back(ui::inside(ui::list(kPort, {"COM1", "COM2"}, 0), kTabs));
+    c.push_back(ui::inside(ui::label("lbSzybkoscTrans", "Szybkość transmisji:"_cp1250, 1), kTabs));
+    c.push_back(ui::inside(ui::list(kSpeed, {kSpeeds[0], kSpeeds[1]}, 1), kTabs));
+    c.push_back(ui::inside(ui::label("lbTimeOWysyl", "Limit czasu wysyłania:"_cp1250, 2), kTabs));
+    c.push_back(ui::inside(ui::number(kSendTimeout, 4, 0, false, 2), kTabs));
+    c.push_back(ui::inside(ui::label("lbTimeOOdb", "Limit czasu odbierania:", 3), kTabs));
+    c.push_back(ui::inside(ui::number(kReceiveTimeout, 4, 0, false, 3), kTabs));
+    c.push_back(ui::inside(ui::button("btnZapisz", "Zapisz", 4), kTabs));
 
     // Rates and other information.
-    c.push_back(on(ui::label("lbStawkaAktywna", "Stawka aktywna:", 0), kTabs, 1));
+    c.push_back(ui::inside(ui::label("lbStawkaAktywna", "Stawka aktywna:", 0), kTabs, 1));
     for (int i = 0; i < 7; ++i) {
         const int row = i + 1;
-        c.push_back(
-            on(ui::label(std::string("lb") + kLetters[i], std::string(1, kLetters[i]) + ":", row),
-               kTabs, 1));
+        c.push_back(ui::inside(
+            ui::label(std::string("lb") + kLetters[i], std::string(1, kLetters[i]) + ":", row),
+            kTabs, 1));
         auto box = i < kEditableRates ? ui::number(rateBox(i), 3, 2, true, row)
                                       : ui::edit(rateBox(i), row);
         box.enabled = false;
         if (i == kEditableRates) box.readOnly = true;
-        c.push_back(on(box, kTabs, 1));
-        auto active = on(ui::check(rateCheck(i), "", row), kTabs, 1);
+        c.push_back(ui::inside(box, kTabs, 1));
+        auto active = ui::inside(ui::check(rateCheck(i), "", row), kTabs, 1);
         active.enabled = false;
         active.checked = i == kEditableRates;
         c.push_back(active);
     }
-    c.push_back(on(ui::button(kEdit, "&Edytuj", 8), kTabs, 1));
-    auto cancel = on(ui::button(kCancel, "A&nuluj", 8), kTabs, 1);
+    c.push_back(ui::inside(ui::button(kEdit, "&Edytuj", 8), kTabs, 1));
+    auto cancel = ui::inside(ui::button(kCancel, "A&nuluj", 8), kTabs, 1);
     cancel.enabled = false;
     c.push_back(cancel);
-    auto send = on(ui::button(kSendRates, "Zapi&sz", 8), kTabs, 1);
+    auto send = ui::inside(ui::button(kSendRates, "Zapi&sz", 8), kTabs, 1);
     send.enabled = false;
     c.push_back(send);
-    c.push_back(on(ui::label("lbGotowka", "Gotówka:"_cp1250, 9), kTabs, 1));
+    c.push_back(ui::inside(ui::label("lbGotowka", "Gotówka:"_cp1250, 9), kTabs, 1));
     c.push_back(readOnlyBox("edGotowka", 9));
-    c.push_back(on(ui::label("lbZerowania", "Zerowania pamięci"_cp1250, 10), kTabs, 1));
+    c.push_back(ui::inside(ui::label("lbZerowania", "Zerowania pamięci"_cp1250, 10), kTabs, 1));
     c.push_back(readOnlyBox("edZerowania", 10));
     for (int i = 0; i < 7; ++i) {
         const int row = 11 + i;
-        c.push_back(on(ui::label(std::string("lbTOT") + std::to_string(i + 1),
-                                 std::string("Totalizer ") + kLetters[i] + ":", row),
-                       kTabs, 1));
+        c.push_back(ui::inside(ui::label(std::string("lbTOT") + std::to_string(i + 1),
+                                         std::string("Totalizer ") + kLetters[i] + ":", row),
+                               kTabs, 1));
         c.push_back(readOnlyBox(kTotals[i], row));
     }
-    auto fiscal = on(ui::check("cbTrybFiskalny", "Tryb fiskalny", 18), kTabs, 1);
+    auto fiscal = ui::inside(ui::check("cbTrybFiskalny", "Tryb fiskalny", 18), kTabs, 1);
     fiscal.enabled = profile.dialogs.fiscalModeEnabled;
     c.push_back(fiscal);
-    c.push_back(on(ui::label("lbLicznikParagonow", "Licznik paragonów:"_cp1250, 19), kTabs, 1));
+    c.push_back(
+        ui::inside(ui::label("lbLicznikParagonow", "Licznik paragonów:"_cp1250, 19), kTabs, 1));
     auto receipts = readOnlyBox("edLicznikParagonow", 19);
     receipts.hint = "Licznik paragonów zerowany jest w trakcie fiskalizacji i zerowania RAM"_cp1250;
     c.push_back(receipts);
-    auto last = on(ui::label(kLastTransaction, "Ostatnia transakcja", 20), kTabs, 1);
+    auto last = ui::inside(ui::label(kLastTransaction, "Ostatnia transakcja", 20), kTabs, 1);
     last.bold = true;
     c.push_back(last);
 
     // Printer settings.
-    c.push_back(on(ui::container(ui::ControlKind::Group, "gbObslugaBledow",
-                                 " Obsługa błędów drukarki: "_cp1250, 0),
-                   kTabs, 2));
+    c.push_back(ui::inside(ui::container(ui::ControlKind::Group, "gbObslugaBledow",
+                                         " Obsługa błędów drukarki: "_cp1250, 0),
+                           kTabs, 2));
+    c.push_back(ui::inside(
+        ui::label("lbObslugaBledow",
+                  "Zmiana sposobu obsługi błędów przez rukarkę. Komunikaty o błędach "
+                  "zostają zablokowane. Po wystąpieniu błędu dalsze przetwarzanie nie "
+                  "jest lokowane. Włącza możliwość pełnej diagnostyki przez aplikację."_cp1250,
+                  0),
+        "gbObslugaBledow"));
     c.push_back(
-        on(ui::label("lbObslugaBledow",
-                     "Zmiana sposobu obsługi błędów przez rukarkę. Komunikaty o błędach "
-                     "zostają zablokowane. Po wystąpieniu błędu dalsze przetwarzanie nie "
-                     "jest lokowane. Włącza możliwość pełnej diagnostyki przez aplikację."_cp1250,
-                     0),
-           "gbObslugaBledow"));
-    c.push_back(on(ui::button("btnWylaczKomunikaty", "Wyłącz komunikaty o błędach"_cp1250, 1),
+        ui::inside(ui::button("btnWylaczKomunikaty", "Wyłącz komunikaty o błędach"_cp1250, 1),
                    "gbObslugaBledow"));
-    auto version =
-        on(ui::container(ui::ControlKind::Group, "gbWersjaDrukarki", " Wersja drukarki: ", 1),
-           kTabs, 2);
+    auto version = ui::inside(
+        ui::container(ui::ControlKind::Group, "gbWersjaDrukarki", " Wersja drukarki: ", 1), kTabs,
+        2);
     version.enabled = profile.dialogs.versionReadable;
     c.push_back(version);
-    auto readVersion = on(ui::button("btnOdczytajWersje", "Odczytaj wersję drukarki"_cp1250, 0),
-                          "gbWersjaDrukarki");
+    auto readVersion = ui::inside(
+        ui::button("btnOdczytajWersje", "Odczytaj wersję drukarki"_cp1250, 0), "gbWersjaDrukarki");
     readVersion.enabled = profile.dialogs.versionReadable;
     c.push_back(readVersion);
-    c.push_back(on(ui::label(kVersion, "", 0), "gbWersjaDrukarki"));
-    c.push_back(
-        on(ui::container(ui::ControlKind::Group, "gbObslugujacy", "  Obsługujący:  "_cp1250, 2),
-           kTabs, 2));
-    c.push_back(on(ui::label("lbNazwiskoKasjera", "Nazwisko kasjera (max. 32 znaki): ", 0),
-                   "gbObslugujacy"));
-    auto name = on(ui::edit("edNazwiskoKasjera", 0), "gbObslugujacy");
+    c.push_back(ui::inside(ui::label(kVersion, "", 0), "gbWersjaDrukarki"));
+    c.push_back(ui::inside(
+        ui::container(ui::ControlKind::Group, "gbObslugujacy", "  Obsługujący:  "_cp1250, 2), kTabs,
+        2));
+    c.push_back(ui::inside(ui::label("lbNazwiskoKasjera", "Nazwisko kasjera (max. 32 znaki): ", 0),
+                           "gbObslugujacy"));
+    auto name = ui::inside(ui::edit("edNazwiskoKasjera", 0), "gbObslugujacy");
     name.maxLength = 32;
     c.push_back(name);
-    c.push_back(on(ui::label("lbNrKasy", "Nr kasy (max 8 znaków):"_cp1250, 1), "gbObslugujacy"));
-    auto till = on(ui::edit("edNrKasy", 1), "gbObslugujacy");
+    c.push_back(
+        ui::inside(ui::label("lbNrKasy", "Nr kasy (max 8 znaków):"_cp1250, 1), "gbObslugujacy"));
+    auto till = ui::inside(ui::edit("edNrKasy", 1), "gbObslugujacy");
     till.maxLength = 8;
     c.push_back(till);
-    c.push_back(on(ui::button("btnLogowanieKasjera", "Logowanie kasjera", 2), "gbObslugujacy"));
-    c.push_back(on(ui::button("btnWylogowanieKasjera", "Wylogowanie kasjera", 2), "gbObslugujacy"));
+    c.push_back(
+        ui::inside(ui::button("btnLogowanieKasjera", "Logowanie kasjera", 2), "gbObslugujacy"));
+    c.push_back(
+        ui::inside(ui::button("btnWylogowanieKasjera", "Wylogowanie kasjera", 2), "gbObslugujacy"));
 
     c.push_back(ui::container(ui::ControlKind::Panel, "pnlPrzyciski", "", 0));
-    auto exit = on(ui::button("btnWyjscie", "&Wyjście"_cp1250, 0), "pnlPrzyciski");
+    auto exit = ui::inside(ui::button("btnWyjscie", "&Wyjście"_cp1250, 0), "pnlPrzyciski");
     exit.isCancel = true;
     c.push_back(exit);
     return f;

@@ -568,10 +568,6 @@ ui::FormDescription configurationForm() {
     ui::FormDescription f;
     f.name = "TfrmLedgixKonfig";
     f.caption = "Konfiguracja drukarki fiskalnej";
-    auto in = [](ui::ControlDescription c, const char* parent) {
-        c.parent = parent;
-        return c;
-    };
     auto hinted = [](ui::ControlDescription c, std::string hint) {
         c.hint = std::move(hint);
         return c;
@@ -590,17 +586,16 @@ ui::FormDescription configurationForm() {
     };
     auto timeout = [](const char* name, int row) {
         auto n = ui::number(name, 2, 0, false, row);
-        n.alignment = ui::Alignment::Right;
         n.parent = "gbParametryTransmisji";
         return n;
     };
     const char* gb = "gbParametryTransmisji";
-    auto speed = in(ui::list("cmbSzybkoscTransmisji", {"9600", "19200"}, 1), gb);
-    auto drivers = in(ui::list("cmbWyborSterownika", driverEntries(), 5), gb);
-    auto portName = in(ui::label("lbCOMNazwa", "", 6), "pnlGlowny");
+    auto speed = ui::inside(ui::list("cmbSzybkoscTransmisji", {"9600", "19200"}, 1), gb);
+    auto drivers = ui::inside(ui::list("cmbWyborSterownika", driverEntries(), 5), gb);
+    auto portName = ui::inside(ui::label("lbCOMNazwa", "", 6), "pnlGlowny");
     portName.alignment = ui::Alignment::Center;
     portName.bold = true;
-    auto yesNo = in(ui::label("lbTakNie", "", 8), "pnlGlowny");
+    auto yesNo = ui::inside(ui::label("lbTakNie", "", 8), "pnlGlowny");
     yesNo.alignment = ui::Alignment::Center;
     auto testAll = bitmap("btnTestWszystkie", "Sprawdź\r\nwszys&tkie sterowniki"_cp1250, 9);
     auto cancel = bitmap("btnAnuluj", "&Anuluj", 11);
@@ -609,35 +604,35 @@ ui::FormDescription configurationForm() {
     ok.isDefault = true;
     f.controls = {
         ui::container(ControlKind::Panel, "pnlGlowny", "", 0),
-        in(ui::container(ControlKind::Group, gb, "&Parametry transmisji", 0), "pnlGlowny"),
-        in(ui::label("lbNrPortu", "&Numer portu:", 0), gb),
+        ui::inside(ui::container(ControlKind::Group, gb, "&Parametry transmisji", 0), "pnlGlowny"),
+        ui::inside(ui::label("lbNrPortu", "&Numer portu:", 0), gb),
         hinted(sortedList("cmbNrPortu", {}, 0),
                "Wyświetla wszelkie istniejące w komputerze \r\nporty szeregowe"_cp1250),
-        in(ui::label("lbSzybkTransmisji", "&Szybkość transmisji:"_cp1250, 1), gb),
+        ui::inside(ui::label("lbSzybkTransmisji", "&Szybkość transmisji:"_cp1250, 1), gb),
         hinted(speed, "Szybkość transmisji w porcie szeregowym"_cp1250),
-        in(ui::label("lbTimeouty", "Limit czasu oczekiwania na:", 2), gb),
-        in(ui::label("lbWysylania", "&wysłanie:"_cp1250, 3), gb),
+        ui::inside(ui::label("lbTimeouty", "Limit czasu oczekiwania na:", 2), gb),
+        ui::inside(ui::label("lbWysylania", "&wysłanie:"_cp1250, 3), gb),
         hinted(timeout("edTimeOutWysyl", 3),
                "Limit czasu oczekiwania na wysłanie, \r\nwartość musi być większa od zera"_cp1250),
-        in(ui::label("lbOdbierania", "&odbiór:"_cp1250, 3), gb),
+        ui::inside(ui::label("lbOdbierania", "&odbiór:"_cp1250, 3), gb),
         hinted(timeout("edTimeOutOdbier", 3),
                "Limit czasu oczekiwania na odbiór, \r\nwartość musi być większa od zera"_cp1250),
-        in(ui::label("lbTrybBledow", "Tryb obsługi &błędów:"_cp1250, 4), gb),
+        ui::inside(ui::label("lbTrybBledow", "Tryb obsługi &błędów:"_cp1250, 4), gb),
         hinted(sortedList("cmbTrybBledow", {"0", "1", "2", "3"}, 4),
                "Wybór trybu obsługi błędów \r\n(nie dotyczy drukarek firmy ELZAB)"_cp1250),
-        hinted(in(ui::button("btnInfo", "&Info", 4), gb),
+        hinted(ui::inside(ui::button("btnInfo", "&Info", 4), gb),
                "Informacje dotyczące trybu obsługi błędów"_cp1250),
-        in(ui::label("lbWyborSterownika", "Wybó&r sterownika:"_cp1250, 5), gb),
+        ui::inside(ui::label("lbWyborSterownika", "Wybó&r sterownika:"_cp1250, 5), gb),
         hinted(drivers, "Lista dostępnych sterowników do drukarek fiskalnych"_cp1250),
-        in(ui::label("lbNazwaPortu", "Nazwa portu:", 6), "pnlGlowny"),
+        ui::inside(ui::label("lbNazwaPortu", "Nazwa portu:", 6), "pnlGlowny"),
         portName,
-        in(ui::label("Label1", "Drukarka:", 7), "pnlGlowny"),
-        in(ui::label("lbCOMDrukarka", "", 7), "pnlGlowny"),
-        in(ui::label("lbAktywna", "Czy aktywna:", 8), "pnlGlowny"),
+        ui::inside(ui::label("Label1", "Drukarka:", 7), "pnlGlowny"),
+        ui::inside(ui::label("lbCOMDrukarka", "", 7), "pnlGlowny"),
+        ui::inside(ui::label("lbAktywna", "Czy aktywna:", 8), "pnlGlowny"),
         yesNo,
-        hinted(
-            in(ui::button("btnUstawieniaDomyslne", "Ustawienia &domyślne"_cp1250, 9), "pnlGlowny"),
-            "Zmiana ustawień na domyślne"_cp1250),
+        hinted(ui::inside(ui::button("btnUstawieniaDomyslne", "Ustawienia &domyślne"_cp1250, 9),
+                          "pnlGlowny"),
+               "Zmiana ustawień na domyślne"_cp1250),
         hinted(bitmap("btnTestuj2", "&Zastosuj", 9),
                "Testuje jeden wybrany sterownik z wybranymi \r\nprzez użytkownika parametrami "
                "transmisji"_cp1250),

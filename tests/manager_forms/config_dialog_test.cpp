@@ -18,20 +18,8 @@ const std::string kConfirmDelete =
     "confirmation: Dotychczasowe ustawienia zostan\u0105 skasowane.\\rCzy chcesz kontynuowa\u0107 "
     "sprawdzenie sterownika?";
 
-class ConfigDialog : public FormsTest {
+class ConfigDialog : public PrinterFormsTest {
   protected:
-    void start(const std::string& model) {
-        emulator = std::make_unique<Emulator>(EmulatorOptions{.model = model});
-        emulator->exportAsPort(2);
-        linkDriver("sodrin.so");
-        linkDriver("kavrel.so");
-    }
-    void TearDown() override {
-        dfZamknijPort();
-        dfZwolnijSterownik();
-        emulator.reset();
-        FormsTest::TearDown();
-    }
     // The file a person gets for a printer set up on COM2 from nothing.
     std::string configured(const std::string& name, const std::string& maker,
                            const std::string& model, const std::string& file,
@@ -44,7 +32,6 @@ class ConfigDialog : public FormsTest {
                      "Model=" + model, "Nazwa=" + name, "Plik sterownika=" + file,
                      "Pelna sciezka=" + dir()});
     }
-    std::unique_ptr<Emulator> emulator;
 };
 
 TEST_F(ConfigDialog, AShopSetsUpItsPrinterFromNothing) {

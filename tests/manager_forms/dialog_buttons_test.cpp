@@ -23,20 +23,8 @@ using ledgix_test::EmulatorOptions;
 
 const std::string kOpened = "\x10" + checkedFrame("1#e") + "\x05";
 
-class DialogButtons : public FormsTest {
+class DialogButtons : public PrinterFormsTest {
   protected:
-    void start(const std::string& model) {
-        emulator = std::make_unique<Emulator>(EmulatorOptions{.model = model});
-        emulator->exportAsPort(2);
-        linkDriver("sodrin.so");
-        linkDriver("kavrel.so");
-    }
-    void TearDown() override {
-        dfZamknijPort();
-        dfZwolnijSterownik();
-        emulator.reset();
-        FormsTest::TearDown();
-    }
     // The Posnet Thermal printer configured on COM2, as OK leaves it.
     std::string thermal(const std::string& timeouts = "2") const {
         return crlf({"[POSNET THERMAL]", "Nr portu=2", "Szybkosc transmisji=9600",
@@ -58,7 +46,6 @@ class DialogButtons : public FormsTest {
         const auto closed = formLines("closed");
         return closed.empty() ? "" : control(closed.back(), name);
     }
-    std::unique_ptr<Emulator> emulator;
 };
 
 const std::string kIdentified =

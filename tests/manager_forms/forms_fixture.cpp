@@ -1,5 +1,7 @@
 #include "forms_fixture.h"
 
+#include "manager/ledgix.h"
+
 namespace forms_test {
 
 namespace {
@@ -45,6 +47,13 @@ std::string control(const std::string& logLine, const std::string& name) {
             return logLine.substr(start, i - start + 1);
     }
     return "";
+}
+
+void PrinterFormsTest::TearDown() {
+    dfZamknijPort();
+    dfZwolnijSterownik();
+    emulator.reset();
+    FormsTest::TearDown();
 }
 
 std::vector<std::string> FormsTest::messages() const {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -144,6 +145,22 @@ class FormsTest : public ::testing::Test {
 
   private:
     std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// The suite's own drivers in the directory and a printer emulator on COM2,
+// started by the test; the driver is unloaded afterwards.
+class PrinterFormsTest : public FormsTest {
+  protected:
+    void start(const std::string& model) {
+        emulator =
+            std::make_unique<ledgix_test::Emulator>(ledgix_test::EmulatorOptions{.model = model});
+        emulator->exportAsPort(2);
+        linkDriver("sodrin.so");
+        linkDriver("kavrel.so");
+    }
+    void TearDown() override;
+
+    std::unique_ptr<ledgix_test::Emulator> emulator;
 };
 
 // The JSON object of one control in a form log line ({"kind": ...}), or "".
