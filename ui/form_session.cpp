@@ -147,9 +147,18 @@ bool FormSession::reachable(const std::string& control, std::string* why) const 
 }
 
 void FormSession::pressButton(const std::string& control) {
-    logic_.click(view_, control);
     const ControlDescription* c = form_.find(control);
-    if (c != nullptr && c->modalResult != mrNone) view_.close(c->modalResult);
+    const int result = c != nullptr ? c->modalResult : mrNone;
+    try {
+        logic_.click(view_, control);
+    } catch (const std::exception& e) {
+        // A button's modal result closes the form even when its handler
+        // failed, however the button was pressed (click, Enter).
+        handlerFailed(e.what());
+        if (result != mrNone) view_.close(result);
+        return;
+    }
+    if (result != mrNone) view_.close(result);
 }
 
 void FormSession::dispatch(const PersonAction& a) {
@@ -199,10 +208,6 @@ void FormSession::perform(const PersonAction& action) {
         dispatch(action);
     } catch (const std::exception& e) {
         handlerFailed(e.what());
-        // A button's modal result closes the form even when its handler failed.
-        const ControlDescription* c = form_.find(action.control);
-        if (action.kind == PersonAction::Kind::Click && c != nullptr && c->modalResult != mrNone)
-            view_.close(c->modalResult);
     }
     note(action.description);
     logFormEvent(view_, "action", &action.description, nullptr);

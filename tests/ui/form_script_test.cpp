@@ -3,6 +3,8 @@
 // position, and the form lines of the log.
 #include "ui/form_script.h"
 
+#include <algorithm>
+
 #include "demo_form.h"
 #include "ui_fixture.h"
 
@@ -225,6 +227,29 @@ TEST_F(FormScript, AHandlersErrorIsShownAndTheFormStaysOpen) {
               "\"default\": \"OK\", \"cancel\": \"OK\", \"result\": 1}");
     EXPECT_EQ(events(), (std::vector<std::string>{"shown", "action click btnInfo",
                                                   "action set edTimeOut 3", "closed"}));
+}
+
+// A failing handler of a button with a modal result: the error is shown and
+// the result still closes the form, whether the button was clicked or
+// pressed with Enter (on it, or as the form's default button).
+TEST_F(FormScript, AFailingButtonWithAModalResultStillClosesTheForm) {
+    auto info = std::find_if(form_.controls.begin(), form_.controls.end(),
+                             [](const auto& c) { return c.name == "btnInfo"; });
+    ASSERT_NE(info, form_.controls.end());
+    info->modalResult = ui::mrAbort;
+    info->isDefault = true;
+    for (auto& c : form_.controls)
+        if (c.name == "btnOk") c.isDefault = false;
+    for (const char* press : {"click btnInfo\n", "key btnInfo Enter\n", "key form Enter\n"}) {
+        SCOPED_TRACE(press);
+        fresh();
+        EXPECT_EQ(play(std::string(press) + "set edTimeOut 3\n"), ui::mrAbort);
+        const auto lines = logLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_THAT(lines[1], HasSubstr("\"kind\": \"error\""));
+        EXPECT_EQ(events().back(), "closed");
+        EXPECT_THAT(stderr_, HasSubstr("which is not played"));
+    }
 }
 
 TEST_F(FormScript, CloseBoxAsksTheHandler) {
