@@ -4,7 +4,6 @@
 #include "ui/form_script.h"
 #include "ui/memory_controls.h"
 #include "ui/module_name.h"
-#include "ui/scripted_answers.h"
 #include "ui/stderr_output.h"
 #include "ui/unattended_answer.h"
 
@@ -61,12 +60,7 @@ std::string describe(const Dialog& dialog, const UnattendedAnswer& answer) {
 }  // namespace
 
 int ConsoleBackend::showDialog(const Dialog& dialog) {
-    // An `answer N` line of the form script comes before LEDGIX_UI_ANSWERS.
-    UnattendedAnswer answer;
-    if (const auto scripted = takeScriptAnswer())
-        answer = {*scripted, "LEDGIX_UI_SCRIPT", {}};
-    else
-        answer = unattendedAnswer(dialog, takeScriptedAnswer());
+    const UnattendedAnswer answer = answerWithoutAPerson(dialog);
     std::string out;
     if (!answer.warning.empty()) out = prefix() + "warning: " + answer.warning + "\n";
     writeToStderr(out + describe(dialog, answer));

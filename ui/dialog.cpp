@@ -42,4 +42,9 @@ const ButtonInfo* shownButton(const Dialog& dialog, int position) {
     return nullptr;
 }
 
+int shownIndex(const Dialog& dialog, int position) {
+    const ButtonInfo* b = shownButton(dialog, position);
+    return b != nullptr ? static_cast<int>(b - dialog.buttons.data()) : -1;
+}
+
 }  // namespace ui

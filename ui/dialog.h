@@ -43,5 +43,7 @@ Dialog plainMessage(const std::string& text, const std::string& caption);
 const char* dialogKindName(DialogKind kind);
 // The shown button at a position, or nullptr.
 const ButtonInfo* shownButton(const Dialog& dialog, int position);
+// Its index among the shown buttons (as a view lays them out), or -1.
+int shownIndex(const Dialog& dialog, int position);
 
 }  // namespace ui

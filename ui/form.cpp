@@ -21,11 +21,6 @@ bool holdsControls(ControlKind kind) {
     return kind == ControlKind::Panel || kind == ControlKind::Group || kind == ControlKind::Tabs;
 }
 
-bool choosesEntry(ControlKind kind) {
-    return kind == ControlKind::List || kind == ControlKind::ListBox ||
-           kind == ControlKind::Radio || kind == ControlKind::Tabs;
-}
-
 int digitsIn(const std::string& text, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i)
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
@@ -65,6 +60,11 @@ const char* controlKindName(ControlKind kind) {
             return "status";
     }
     return "label";
+}
+
+bool choosesEntry(ControlKind kind) {
+    return kind == ControlKind::List || kind == ControlKind::ListBox ||
+           kind == ControlKind::Radio || kind == ControlKind::Tabs;
 }
 
 const ControlDescription* FormDescription::find(const std::string& name) const {

@@ -89,6 +89,9 @@ struct FormDescription {
     const ControlDescription* find(const std::string& control) const;
 };
 
+// Lists, list boxes, radio groups and page controls: a person chooses an entry.
+bool choosesEntry(ControlKind kind);
+
 // Builders that keep descriptions short; each sets only what it names.
 ControlDescription label(std::string name, std::string caption, int row = 0);
 ControlDescription button(std::string name, std::string caption, int row = 0);

@@ -5,25 +5,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/text_trim.h"
+#include "ui/scripted_answers.h"
+
 namespace ui {
 namespace {
 
 std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
+    return std::string(platform::trimmed(s, " \t\r\n"));
 }
 
 bool isComment(const std::string& line) {
     return line.empty() || line[0] == '#';
-}
-
-std::optional<int> parseInt(const std::string& s) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
-    return value;
 }
 
 // Lines used so far of the script at `path`.
@@ -33,7 +26,7 @@ size_t position(const std::string& path) {
     const std::string all(value);
     const auto space = all.find(' ');
     if (space == std::string::npos || all.substr(space + 1) != path) return 0;
-    const auto n = parseInt(all.substr(0, space));
+    const auto n = scriptNumber(all.substr(0, space));
     return n && *n > 0 ? static_cast<size_t>(*n) : 0;
 }
 
@@ -68,6 +61,13 @@ ScriptCommand splitScriptLine(const std::string& text) {
     c.control = word();
     c.argument = rest;
     return c;
+}
+
+std::optional<int> scriptNumber(const std::string& s) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+    return value;
 }
 
 bool scriptInPlay() {
@@ -122,15 +122,8 @@ void queueScriptAnswer(int result) {
 }
 
 std::optional<int> takeScriptAnswer() {
-    const char* value = std::getenv(kScriptAnswersVariable);
-    if (value == nullptr || *value == '\0') return std::nullopt;
-    const std::string all(value);
-    const auto comma = all.find(',');
-    if (comma == std::string::npos)
-        unsetenv(kScriptAnswersVariable);
-    else
-        setenv(kScriptAnswersVariable, all.c_str() + comma + 1, 1);
-    return parseInt(all.substr(0, comma));
+    const auto value = takeNextValue(kScriptAnswersVariable);
+    return value ? scriptNumber(*value) : std::nullopt;
 }
 
 }  // namespace ui

@@ -51,6 +51,9 @@ bool scriptInPlay();
 // moves the position past it.
 ScriptBlock takeFormBlock(const std::string& formName);
 
+// A whole number as a script writes it ("6", "-1"); nullopt for anything else.
+std::optional<int> scriptNumber(const std::string& text);
+
 // One script line split into its words: command, control, and the rest.
 struct ScriptCommand {
     std::string command, control, argument;

@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include <charconv>
 #include <cstdlib>
 #include <optional>
 
@@ -15,11 +14,6 @@ namespace {
 
 bool isButton(ControlKind kind) {
     return kind == ControlKind::Button || kind == ControlKind::BitmapButton;
-}
-
-bool choosesEntry(ControlKind kind) {
-    return kind == ControlKind::List || kind == ControlKind::ListBox ||
-           kind == ControlKind::Radio || kind == ControlKind::Tabs;
 }
 
 bool isFormName(const std::string& control) {
@@ -230,12 +224,9 @@ void FormSession::play(const ScriptLine& line) {
     auto refused = [&](const std::string& reason) { refuse(text, reason); };
 
     if (cmd.command == "answer") {
-        int result = 0;
-        const char* end = cmd.argument.data() + cmd.argument.size();
-        const auto parsed = std::from_chars(cmd.argument.data(), end, result);
-        if (cmd.argument.empty() || parsed.ec != std::errc() || parsed.ptr != end)
-            return refused("answer needs a modal result");
-        queueScriptAnswer(result);
+        const auto result = scriptNumber(cmd.argument);
+        if (!result) return refused("answer needs a modal result");
+        queueScriptAnswer(*result);
         return;
     }
     if (cmd.command == "close") {

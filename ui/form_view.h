@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/colour.h"
 #include "ui/form.h"
 #include "ui/ui.h"
 
@@ -18,11 +19,8 @@ namespace ui {
 enum class TextProperty : uint8_t { Caption = 0, Text = 1, Hint = 2 };
 enum class FlagProperty : uint8_t { Index = 0, Checked = 1, Enabled = 2, Visible = 3, Color = 4 };
 
-// A font colour as the forms give it: 0x00BBGGRR (low byte red), or
-// kDefaultColor for the style's own.
-constexpr int rgb(int red, int green, int blue) {
-    return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
-}
+// A font colour as the forms give it: rgb() (colour.h), or kDefaultColor for
+// the style's own.
 inline constexpr int kDefaultColor = -1;
 
 // The controls as a backend keeps them. The empty control name is the form

@@ -109,8 +109,4 @@ void MemoryControls::setItems(const std::string& control, const std::vector<std:
     at(control).items = items;
 }
 
-void MemoryControls::closeWindow(int) {
-    closed_ = true;
-}
-
 }  // namespace ui

@@ -20,9 +20,8 @@ class MemoryControls final : public FormControls {
     void setValue(const std::string& control, FlagProperty property, int value) override;
     std::vector<std::string> items(const std::string& control) const override;
     void setItems(const std::string& control, const std::vector<std::string>& items) override;
-    void closeWindow(int modalResult) override;
-
-    bool windowClosed() const { return closed_; }
+    // Nothing to take away: the session knows the form closed.
+    void closeWindow(int) override {}
 
   private:
     struct State {
@@ -38,7 +37,6 @@ class MemoryControls final : public FormControls {
     std::string formName_;
     State form_;
     std::map<std::string, State> controls_;
-    bool closed_ = false;
 };
 
 }  // namespace ui

@@ -109,16 +109,4 @@ int cancelButtonPosition(ButtonMask buttons, ButtonMask cancelButtons) {
     return position(OK);
 }
 
-ButtonRow buttonRow(ButtonMask buttons, ButtonMask defaultButtons, ButtonMask cancelButtons) {
-    ButtonRow row;
-    row.shown = buttonsOf(buttons);
-    const int defaultPosition = defaultButtonPosition(buttons, defaultButtons);
-    const int cancelPosition = cancelButtonPosition(buttons, cancelButtons);
-    for (size_t i = 0; i < row.shown.size(); ++i) {
-        if (row.shown[i].position == defaultPosition) row.defaultIndex = static_cast<int>(i);
-        if (row.shown[i].position == cancelPosition) row.cancelIndex = static_cast<int>(i);
-    }
-    return row;
-}
-
 }  // namespace ui

@@ -34,14 +34,4 @@ const char* kindName(MessageKind kind);  // "warning", "error", ...
 int defaultButtonPosition(ButtonMask buttons, ButtonMask defaultButtons);
 int cancelButtonPosition(ButtonMask buttons, ButtonMask cancelButtons);
 
-// The buttons of a mask as a view lays them out, left to right, and which of
-// them Enter and Escape press: an index into `shown`, -1 when the rules
-// choose a button that is not shown.
-struct ButtonRow {
-    std::vector<ButtonInfo> shown;
-    int defaultIndex = -1;
-    int cancelIndex = -1;
-};
-ButtonRow buttonRow(ButtonMask buttons, ButtonMask defaultButtons, ButtonMask cancelButtons);
-
 }  // namespace ui

@@ -14,7 +14,6 @@
 #include "ui/form_session.h"
 #include "ui/memory_controls.h"
 #include "ui/module_name.h"
-#include "ui/scripted_answers.h"
 #include "ui/stderr_output.h"
 #include "ui/unattended_answer.h"
 
@@ -250,26 +249,24 @@ void PluginBackend::runForPerson(FormControls& controls, FormSession& session) {
 }
 
 int PluginBackend::showDialog(const Dialog& dialog) {
-    // The form script answers for the person it plays. A dialog it did not
-    // script is answered as on the console (LEDGIX_UI_ANSWERS, else the
-    // default button), so a scripted run never waits for a person.
-    if (const auto scripted = takeScriptAnswer()) return *scripted;
+    // The form script plays the person: a scripted run never waits for one,
+    // and its dialogs are answered as on the console.
     if (scriptInPlay()) {
-        const UnattendedAnswer answer = unattendedAnswer(dialog, takeScriptedAnswer());
+        const UnattendedAnswer answer = answerWithoutAPerson(dialog);
         if (!answer.warning.empty())
             writeToStderr("[" + utf8(moduleName()) + "] warning: " + answer.warning + "\n");
         return answer.result;
     }
+    if (const auto scripted = takeScriptAnswer()) return *scripted;
     std::vector<std::string> captions;
     for (const auto& b : dialog.buttons) captions.push_back(utf8(b.caption));
     std::vector<LedgixUiButton> buttons;
-    int defaultIndex = -1, cancelIndex = -1;
     for (size_t i = 0; i < dialog.buttons.size(); ++i) {
         const auto& b = dialog.buttons[i];
         buttons.push_back({b.componentName, captions[i].c_str(), b.modalResult});
-        if (b.position == dialog.defaultPosition) defaultIndex = static_cast<int>(i);
-        if (b.position == dialog.cancelPosition) cancelIndex = static_cast<int>(i);
     }
+    const int defaultIndex = shownIndex(dialog, dialog.defaultPosition);
+    const int cancelIndex = shownIndex(dialog, dialog.cancelPosition);
     const std::string module = utf8(moduleName());
     const std::string caption = utf8(dialog.caption);
     const std::string text = utf8(dialog.text);

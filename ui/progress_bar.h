@@ -9,15 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "ui/colour.h"
 #include "ui/message_layout.h"
 
 namespace ui {
-
-using Colour = uint32_t;
-
-inline constexpr Colour rgb(int red, int green, int blue) {
-    return static_cast<Colour>((red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16);
-}
 
 struct PixelBuffer {
     int width = 0, height = 0;

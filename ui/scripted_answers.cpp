@@ -4,16 +4,20 @@
 
 namespace ui {
 
-std::optional<std::string> takeScriptedAnswer() {
-    const char* value = std::getenv(kAnswersVariable);
+std::optional<std::string> takeNextValue(const char* variable) {
+    const char* value = std::getenv(variable);
     if (value == nullptr || *value == '\0') return std::nullopt;
     const std::string all(value);  // copied: setenv may replace the storage
     const auto comma = all.find(',');
     if (comma == std::string::npos || comma + 1 == all.size())
-        unsetenv(kAnswersVariable);
+        unsetenv(variable);
     else
-        setenv(kAnswersVariable, all.c_str() + comma + 1, 1);
+        setenv(variable, all.c_str() + comma + 1, 1);
     return all.substr(0, comma);
+}
+
+std::optional<std::string> takeScriptedAnswer() {
+    return takeNextValue(kAnswersVariable);
 }
 
 }  // namespace ui

@@ -16,5 +16,8 @@ inline constexpr const char* kAnswersVariable = "LEDGIX_UI_ANSWERS";
 
 // Takes the next value (unparsed; may be empty); nullopt when none remain.
 std::optional<std::string> takeScriptedAnswer();
+// The same for any variable holding comma-separated values (the form
+// script's queued answers use it too).
+std::optional<std::string> takeNextValue(const char* variable);
 
 }  // namespace ui

@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "platform/text_trim.h"
+#include "ui/form_script.h"
+#include "ui/scripted_answers.h"
 
 namespace ui {
 namespace {
@@ -54,6 +56,11 @@ UnattendedAnswer unattendedAnswer(const Dialog& dialog,
                 " answers instead";
     a.how = "LEDGIX_UI_ANSWERS, not a number: " + a.how;
     return a;
+}
+
+UnattendedAnswer answerWithoutAPerson(const Dialog& dialog) {
+    if (const auto scripted = takeScriptAnswer()) return {*scripted, "LEDGIX_UI_SCRIPT", {}};
+    return unattendedAnswer(dialog, takeScriptedAnswer());
 }
 
 }  // namespace ui

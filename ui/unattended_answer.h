@@ -29,5 +29,9 @@ struct UnattendedAnswer {
 UnattendedAnswer defaultAnswer(const Dialog& dialog);
 // The answer for the next scripted value; nullopt when none remains.
 UnattendedAnswer unattendedAnswer(const Dialog& dialog, const std::optional<std::string>& scripted);
+// The answer when nobody is asked: the form script's next `answer N`, else
+// the next LEDGIX_UI_ANSWERS value, else the default answer. Takes what it
+// uses.
+UnattendedAnswer answerWithoutAPerson(const Dialog& dialog);
 
 }  // namespace ui

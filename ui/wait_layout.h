@@ -32,7 +32,6 @@ class WaitWindowGeometry {
     Rect textPanel() const { return panel_; }
     // The label fills the panel inside its two one-pixel bevels.
     int labelWidth() const { return panel_.width - 4; }
-    bool hasProgressBar() const { return bar_; }
     // The bar along the bottom of the panel, inside its bevels.
     Rect progressBar() const;
 

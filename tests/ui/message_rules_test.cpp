@@ -46,6 +46,8 @@ TEST_P(ButtonRules, DefaultAndCancelPositions) {
 INSTANTIATE_TEST_SUITE_P(MessageRules, ButtonRules, ::testing::ValuesIn(kButtonRules),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The buttons of a mask as a view lays them out, left to right, and which of
+// them Enter and Escape press: -1 when the rules choose one not shown.
 TEST(MessageRules, ButtonRowForAView) {
     const struct {
         ButtonMask buttons, defaultMask, cancelMask;
@@ -61,12 +63,13 @@ TEST(MessageRules, ButtonRowForAView) {
         {0, 0, 0, {}, -1, -1},
     };
     for (const auto& c : cases) {
-        const ButtonRow row = buttonRow(c.buttons, c.defaultMask, c.cancelMask);
+        const Dialog d =
+            messageDialog("", "", MessageKind::Warning, c.buttons, c.defaultMask, c.cancelMask, 0);
         std::vector<std::string> names;
-        for (const auto& b : row.shown) names.push_back(b.componentName);
+        for (const auto& b : d.buttons) names.push_back(b.componentName);
         EXPECT_EQ(names, c.shown) << c.buttons;
-        EXPECT_EQ(row.defaultIndex, c.defaultIndex) << c.buttons;
-        EXPECT_EQ(row.cancelIndex, c.cancelIndex) << c.buttons;
+        EXPECT_EQ(shownIndex(d, d.defaultPosition), c.defaultIndex) << c.buttons;
+        EXPECT_EQ(shownIndex(d, d.cancelPosition), c.cancelIndex) << c.buttons;
     }
 }
 

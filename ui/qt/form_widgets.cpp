@@ -34,6 +34,7 @@
 
 #include "ui/qt/application.h"
 #include "ui/qt/pictures.h"
+#include "ui/qt/qt_text.h"
 
 namespace ledgix_qt {
 namespace {
@@ -46,16 +47,6 @@ QString qs(const std::string& utf8) {
 }
 std::string str(const QString& text) {
     return text.toUtf8().toStdString();
-}
-
-// A caption as shown without its accelerator marks ("&&" is one '&').
-QString plain(const QString& caption) {
-    QString out;
-    for (int i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-        out += caption[i];
-    }
-    return out;
 }
 
 // Line breaks as a label shows them.
@@ -317,32 +308,39 @@ int indexOf(const Control& c) {
     }
 }
 
-std::vector<QString> itemsOf(const Control& c) {
-    std::vector<QString> out;
+// The entries of a list, list box, radio group or page control.
+int itemCount(const Control& c) {
     switch (c.kind) {
-        case LEDGIX_UI_LIST: {
-            auto* combo = static_cast<QComboBox*>(c.widget);
-            for (int i = 0; i < combo->count(); ++i) out.push_back(combo->itemText(i));
-            break;
+        case LEDGIX_UI_LIST:
+            return static_cast<QComboBox*>(c.widget)->count();
+        case LEDGIX_UI_LISTBOX:
+            return static_cast<QListWidget*>(c.widget)->count();
+        case LEDGIX_UI_RADIO: {
+            int n = 0;
+            while (c.radios->button(n) != nullptr) ++n;
+            return n;
         }
-        case LEDGIX_UI_LISTBOX: {
-            auto* list = static_cast<QListWidget*>(c.widget);
-            for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text());
-            break;
-        }
-        case LEDGIX_UI_RADIO:
-            for (int i = 0; c.radios->button(i) != nullptr; ++i)
-                out.push_back(c.radios->button(i)->text());
-            break;
-        case LEDGIX_UI_TABS: {
-            auto* tabs = static_cast<QTabWidget*>(c.widget);
-            for (int i = 0; i < tabs->count(); ++i) out.push_back(tabs->tabText(i));
-            break;
-        }
+        case LEDGIX_UI_TABS:
+            return static_cast<QTabWidget*>(c.widget)->count();
         default:
-            break;
+            return 0;
     }
-    return out;
+}
+
+// One entry; `i` is in range.
+QString itemText(const Control& c, int i) {
+    switch (c.kind) {
+        case LEDGIX_UI_LIST:
+            return static_cast<QComboBox*>(c.widget)->itemText(i);
+        case LEDGIX_UI_LISTBOX:
+            return static_cast<QListWidget*>(c.widget)->item(i)->text();
+        case LEDGIX_UI_RADIO:
+            return c.radios->button(i)->text();
+        case LEDGIX_UI_TABS:
+            return static_cast<QTabWidget*>(c.widget)->tabText(i);
+        default:
+            return {};
+    }
 }
 
 void showCaption(LedgixUiFormHandle& f, Control& c) {
@@ -377,7 +375,7 @@ void showColor(Control& c) {
     QPalette palette =
         w->parentWidget() != nullptr ? w->parentWidget()->palette() : QApplication::palette(w);
     if (c.color >= 0) {
-        const QColor color(c.color & 0xFF, (c.color >> 8) & 0xFF, (c.color >> 16) & 0xFF);
+        const QColor color = qtColour(static_cast<ui::Colour>(c.color));
         for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             palette.setColor(role, color);
     }
@@ -761,15 +759,14 @@ int setValue(LedgixUiFormHandle* f, const char* control, int property, int value
 
 int getItemCount(LedgixUiFormHandle* f, const char* control) {
     Control* c = find(f, control);
-    return c == nullptr ? -1 : static_cast<int>(itemsOf(*c).size());
+    return c == nullptr ? -1 : itemCount(*c);
 }
 
 const char* getItem(LedgixUiFormHandle* f, const char* control, int index) {
     Control* c = find(f, control);
     if (c == nullptr) return nullptr;
-    const auto items = itemsOf(*c);
-    if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
-    f->returned = str(items[static_cast<size_t>(index)]);
+    if (index < 0 || index >= itemCount(*c)) return nullptr;
+    f->returned = str(itemText(*c, index));
     return f->returned.c_str();
 }
 

@@ -13,6 +13,7 @@
 #include "ui/message_layout.h"
 #include "ui/qt/application.h"
 #include "ui/qt/pictures.h"
+#include "ui/qt/qt_text.h"
 
 namespace ledgix_qt {
 namespace {
@@ -75,13 +76,7 @@ int positionOf(const LedgixUiButton& button) {
 }
 
 QString plainCaption(const char* caption) {
-    QString text = QString::fromUtf8(caption != nullptr ? caption : "");
-    QString out;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) ++i;
-        out += text[i];
-    }
-    return out;
+    return plain(QString::fromUtf8(caption != nullptr ? caption : ""));
 }
 
 }  // namespace
@@ -99,7 +94,7 @@ int showMessageBox(const LedgixUiDialog& d) {
     const QString message = QString::fromUtf8(d.text != nullptr ? d.text : "");
     const QRect measured = metrics.boundingRect(
         QRect(0, 0, ui::messageWrapWidth(screen.width), 1 << 20), kTextFlags, message);
-    const bool hasIcon = d.kind >= 0 && d.kind <= 3;
+    const bool hasIcon = ui::kindHasIcon(static_cast<ui::DialogKind>(d.kind));
 
     // One cache for the process: each position is measured once.
     static ui::ButtonWidthCache cache;

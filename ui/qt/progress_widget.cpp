@@ -5,16 +5,13 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/qt/qt_text.h"
+
 namespace ledgix_qt {
 namespace {
 
 ui::Colour colourOf(const QColor& c) {
     return ui::rgb(c.red(), c.green(), c.blue());
-}
-
-QRgb qtColour(ui::Colour c) {
-    return qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                static_cast<int>((c >> 16) & 0xFF));
 }
 
 // The scalable (TrueType and the like) families, sorted.
@@ -70,7 +67,7 @@ QImage ProgressWidget::barImage() const {
     QImage image(buffer.width, buffer.height, QImage::Format_RGB32);
     for (int y = 0; y < buffer.height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < buffer.width; ++x) line[x] = qtColour(buffer.at(x, y));
+        for (int x = 0; x < buffer.width; ++x) line[x] = qtColour(buffer.at(x, y)).rgb();
     }
     return image;
 }
