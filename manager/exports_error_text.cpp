@@ -19,7 +19,7 @@ DF_EXPORT void dfOpisBledu(DfText* description, int32_t code) {
         } else if (remote::remoteModeOn()) {
             std::vector<remote::CallParameter> params = {
                 {"NumerBledu", 'I', remote::integerText(code)}};
-            if (remote::call("dfOpisBledu", params) == 0)
+            if (remote::call("dfOpisBledu", params, true) == 0)
                 text::assign(description, remote::decodeLineBreaks(params[0].value));
         } else {
             ledgix::localBackend()._dfOpisBledu(description, code);

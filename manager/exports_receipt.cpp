@@ -49,7 +49,7 @@ DF_EXPORT int32_t dfDrukujParagon(DfDokument* receipt, double date, int32_t chec
                     {"Paragon", 'S', remote::receiptText(document)},
                     {"dzien_i_czas", 'D', remote::dateTimeText(date)},
                 };
-                return remote::call("dfDrukujParagon", params);
+                return remote::call("dfDrukujParagon", params, false);
             }
             return ledgix::localBackend()._dfDrukujParagon(receipt);
         },

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "manager/error_tables.h"
 #include "manager/remote_link.h"
@@ -104,6 +105,9 @@ void copyBack(const std::string& value, DfText* variable) {
 }
 template <typename T>
 void copyBack(const std::string&, T) {}
+// The parameters copyBack fills: a call with one returns values.
+template <typename T>
+constexpr bool kReturnedValue = std::is_same_v<T, int32_t*> || std::is_same_v<T, DfText*>;
 
 // The export's name: the entry point's without its leading underscore.
 const char* exportName(const char* entryName) {
@@ -115,7 +119,7 @@ int32_t remoteCall(const char* entryName, [[maybe_unused]] const char* const* na
     std::vector<CallParameter> params;
     [[maybe_unused]] size_t i = 0;
     (params.push_back(parameter(names[i++], args)), ...);
-    int32_t rc = call(exportName(entryName), params);
+    int32_t rc = call(exportName(entryName), params, (kReturnedValue<Args> || ...));
     if (rc != 0) return rc;
     i = 0;
     if (!(readable(params[i++].value, args) && ...)) return kBadReply;
@@ -184,7 +188,7 @@ bool remoteModeOn() {
     return !terminalAddress().empty();
 }
 
-int32_t call(const std::string& name, std::vector<CallParameter>& params) {
+int32_t call(const std::string& name, std::vector<CallParameter>& params, bool returnsValues) {
     std::shared_ptr<RemoteLink> link = linkForCall();
     if (!link) return kTimeout;
     const std::string request = buildRequestLine(name, params);
@@ -201,7 +205,7 @@ int32_t call(const std::string& name, std::vector<CallParameter>& params) {
     Reply reply = parseReply(*line, params.size());
     if (!reply.wellFormed || !reply.result) return kBadReply;
     // A call that returns values and succeeded must bring them.
-    if (*reply.result == 0 && returnsValues(name) && !reply.hasValues) return kBadReply;
+    if (*reply.result == 0 && returnsValues && !reply.hasValues) return kBadReply;
     if (reply.hasValues)
         for (size_t i = 0; i < params.size(); ++i) params[i].value = reply.values[i];
     return *reply.result;
@@ -209,7 +213,7 @@ int32_t call(const std::string& name, std::vector<CallParameter>& params) {
 
 int32_t call(const std::string& name) {
     std::vector<CallParameter> none;
-    return call(name, none);
+    return call(name, none, false);
 }
 
 void stopLink() {

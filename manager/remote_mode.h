@@ -23,7 +23,8 @@ bool remoteModeOn();
 // Performs a remote call. Returns the result code, or 101 when no reply came,
 // or 107 when the reply's result or an output value cannot be read. When the
 // reply carries output values they replace the parameters' values.
-int32_t call(const std::string& name, std::vector<CallParameter>& params);
+// `returnsValues`: a call that succeeds must bring its parameters' values.
+int32_t call(const std::string& name, std::vector<CallParameter>& params, bool returnsValues);
 int32_t call(const std::string& name);
 
 // The forwarded entry points as remote calls: the export's name (the entry

@@ -109,14 +109,6 @@ std::string decodeLineBreaks(std::string_view text) {
     return out;
 }
 
-std::string nextField(std::string& text) {
-    size_t tab = text.find('\t');
-    if (tab == std::string::npos) return "";
-    std::string field = text.substr(0, tab);
-    text.erase(0, tab + 1);
-    return field;
-}
-
 bool isReply(std::string_view line) {
     return line.find("\tRS\t") != std::string_view::npos;
 }
@@ -133,19 +125,6 @@ std::optional<int32_t> parseInteger(std::string_view text) {
 
 Reply parseReply(std::string_view line, size_t parameterCount) {
     Reply reply;
-    std::string work(line);
-    std::string resultField;
-    if (line.find("\tPR\t") != std::string_view::npos) {
-        reply.hasValues = true;
-        for (int i = 0; i < 3; ++i) nextField(work);
-        for (size_t i = 0; i < parameterCount; ++i) reply.values.push_back(nextField(work));
-        resultField = nextField(work);
-    } else {
-        nextField(work);
-        nextField(work);
-        resultField = nextField(work);
-    }
-    reply.result = parseInteger(resultField);
     std::vector<std::string_view> fields;
     for (size_t start = 0;;) {
         size_t tab = line.find('\t', start);
@@ -153,25 +132,21 @@ Reply parseReply(std::string_view line, size_t parameterCount) {
         if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
-    if (reply.hasValues)
+    // A field counts only when a tab closes it; a missing one reads as empty.
+    auto closed = [&](size_t i) { return i + 1 < fields.size() ? fields[i] : std::string_view(); };
+    reply.hasValues = line.find("\tPR\t") != std::string_view::npos;
+    if (reply.hasValues) {
+        for (size_t i = 0; i < parameterCount; ++i) reply.values.emplace_back(closed(3 + i));
+        reply.result = parseInteger(closed(3 + parameterCount));
         reply.wellFormed = fields.size() == parameterCount + 6 && fields[0].empty() &&
                            fields[1] == "PR" && fields[2].empty() &&
                            fields[parameterCount + 4] == "RS" && fields.back().empty();
-    else
+    } else {
+        reply.result = parseInteger(closed(2));
         reply.wellFormed =
             fields.size() == 4 && fields[0].empty() && fields[1] == "RS" && fields[3].empty();
+    }
     return reply;
-}
-
-bool returnsValues(std::string_view name) {
-    static const std::string_view kNames[] = {
-        "dfPobierzCzas",     "dfPobierzDate",      "dfSTAN_DRUKARKI",
-        "dfOpisBledu",       "dfNumerUnikatowy",   "dfNumerOstatniegoParagonu",
-        "dfNumerStanowiska", "dfKodObslugujacego", "dfWersjaDrukarki",
-    };
-    for (std::string_view known : kNames)
-        if (name == known) return true;
-    return false;
 }
 
 }  // namespace ledgix::remote

@@ -55,10 +55,6 @@ std::string plainValue(std::string_view text);
 std::string encodeLineBreaks(std::string_view text);
 std::string decodeLineBreaks(std::string_view text);
 
-// Takes the text before the next TAB and drops it with the TAB; without a TAB
-// the field is empty and the text stays as it is.
-std::string nextField(std::string& text);
-
 bool isReply(std::string_view line);  // contains "\tRS\t"
 
 struct Reply {
@@ -71,11 +67,6 @@ struct Reply {
 };
 // Reads a reply line for a call with n parameters.
 Reply parseReply(std::string_view line, size_t parameterCount);
-
-// Whether the call's reply carries output values for its caller (its
-// parameters come back changed): such a call answered 0 without them has
-// not said what they are.
-bool returnsValues(std::string_view name);
 
 // Decimal 32-bit integer, the whole text; nothing otherwise.
 std::optional<int32_t> parseInteger(std::string_view text);

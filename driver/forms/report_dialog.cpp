@@ -220,7 +220,7 @@ void ReportDialog::btnDrukujClick(ui::FormView& v) {
         till.PeriodicReportByNumbers(from, to, choice.kind);
         return;
     }
-    if (choice.kind == 6 || choice.kind == 7) {
+    if (const auto entry = entryFor(profile_, choice); entry && entry->monthly) {
         const auto month = ui::parseDateText(v.text(kMonth));
         if (!month) return;
         const DayRange range = monthRange(month->year, month->month);

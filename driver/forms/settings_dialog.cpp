@@ -209,7 +209,7 @@ ui::FormDescription settingsDialogDescription(const PrinterProfile& profile) {
 }
 
 SettingsDialog::SettingsDialog(const PrinterProfile& profile, Printer& printer, Notifier& notifier)
-    : profile_(profile), printer_(&printer), notifier_(notifier) {
+    : profile_(profile), printer_(printer), notifier_(notifier) {
     onShown([this](ui::FormView& v) { FormShow(v); });
     onClick("btnZapisz", [this](ui::FormView& v) { btnZapiszClick(v); });
     onClick(kEdit, [this](ui::FormView& v) { btnEdytujClick(v); });
@@ -224,13 +224,8 @@ SettingsDialog::SettingsDialog(const PrinterProfile& profile, Printer& printer, 
     onClick("btnWyjscie", [](ui::FormView& v) { v.close(ui::mrCancel); });
 }
 
-bool SettingsDialog::haveDriver() {
-    if (printer_ != nullptr) {
-        printer_->Session().ReopenIfVanished();
-        return true;
-    }
-    notifier_.Message("Obiekt nie utworzony");
-    return false;
+void SettingsDialog::reopenIfVanished() {
+    printer_.Session().ReopenIfVanished();
 }
 
 void SettingsDialog::FormShow(ui::FormView& v) {
@@ -242,11 +237,7 @@ void SettingsDialog::FormShow(ui::FormView& v) {
 }
 
 void SettingsDialog::loadTransmission(ui::FormView& v) {
-    if (printer_ == nullptr) {
-        notifier_.Message("Obiekt nie utworzony.");
-        return;
-    }
-    PrinterSession& session = printer_->Session();
+    PrinterSession& session = printer_.Session();
     if (session.LoadSettings() != code::kOk) return;
     const TParametry& s = session.Settings();
     // A port or speed the lists do not hold leaves them without a chosen entry.
@@ -263,7 +254,7 @@ void SettingsDialog::loadTransmission(ui::FormView& v) {
 // the settings the dialog does not show (error mode, maker, model) as loaded.
 // A list without a chosen entry keeps the configured value.
 void SettingsDialog::btnZapiszClick(ui::FormView& v) {
-    if (!haveDriver()) return;
+    reopenIfVanished();
     const int32_t send = seconds(v.text(kSendTimeout));
     const int32_t receive = seconds(v.text(kReceiveTimeout));
     if (send <= 0) {
@@ -278,7 +269,7 @@ void SettingsDialog::btnZapiszClick(ui::FormView& v) {
             "wartość."_cp1250);
         return;
     }
-    PrinterSession& session = printer_->Session();
+    PrinterSession& session = printer_.Session();
     const TParametry before = session.Settings();
     TParametry& s = session.Settings();
     if (const int port = v.index(kPort); port >= 0) s.PortNumber = static_cast<uint8_t>(port + 1);
@@ -293,9 +284,9 @@ void SettingsDialog::btnZapiszClick(ui::FormView& v) {
 
 void SettingsDialog::refreshRates(ui::FormView& v) {
     ratesRead_ = false;
-    if (!haveDriver()) return;
+    reopenIfVanished();
     TDfInfo info;
-    const bool read = printer_->Queries().ReadInfo(info) == code::kOk;
+    const bool read = printer_.Queries().ReadInfo(info) == code::kOk;
     for (int i = 0; i < kEditableRates; ++i) {
         const RateShown shown = rateShown(info.Rates[static_cast<size_t>(i)], info.DecimalsFlag);
         // Nothing is shown that the printer did not say.
@@ -340,7 +331,7 @@ void SettingsDialog::btnAnulujClick(ui::FormView& v) {
 }
 
 void SettingsDialog::btnZapiszStawkiDoDrukarkiClick(ui::FormView& v) {
-    if (!haveDriver()) return;
+    reopenIfVanished();
     double sent[kEditableRates];
     double shown[kEditableRates];
     for (int i = 0; i < kEditableRates; ++i) {
@@ -354,8 +345,8 @@ void SettingsDialog::btnZapiszStawkiDoDrukarkiClick(ui::FormView& v) {
         shown[i] = value ? *value : -1;
         sent[i] = active ? *value : -10;  // a cleared rate goes as inactive
     }
-    PrinterSession& session = printer_->Session();
-    const int32_t rc = printer_->Till().SendVatRates(sent);
+    PrinterSession& session = printer_.Session();
+    const int32_t rc = printer_.Till().SendVatRates(sent);
     setEditing(v, false);
     v.setEnabled(kEdit, true);
     if (rc != code::kOk) {
@@ -375,29 +366,29 @@ void SettingsDialog::btnZapiszStawkiDoDrukarkiClick(ui::FormView& v) {
 }
 
 void SettingsDialog::btnWylaczKomunikatyClick(ui::FormView&) {
-    if (printer_ == nullptr) return;
-    printer_->Session().ReopenIfVanished();
-    printer_->Session().SetErrorMode();
+    reopenIfVanished();
+    printer_.Session().SetErrorMode();
 }
 
 void SettingsDialog::btnOdczytajWersjeClick(ui::FormView& v) {
-    if (!profile_.dialogs.versionReadable || !haveDriver()) return;
+    if (!profile_.dialogs.versionReadable) return;
+    reopenIfVanished();
     std::string type, version;
-    const int32_t rc = printer_->Queries().ReadVersion(type, version);
+    const int32_t rc = printer_.Queries().ReadVersion(type, version);
     if (rc == code::kOk)
         v.setCaption(kVersion, type + " " + version);
     else
-        notifier_.Message(printer_->Session().ErrorText(rc));
+        notifier_.Message(printer_.Session().ErrorText(rc));
 }
 
 void SettingsDialog::cashierClick(ui::FormView& v, bool login) {
-    if (!haveDriver()) return;
+    reopenIfVanished();
     const std::string name = v.text("edNazwiskoKasjera");
     const std::string till = v.text("edNrKasy");
     if (login)
-        printer_->Till().CashierLogin(name, till);
+        printer_.Till().CashierLogin(name, till);
     else
-        printer_->Till().CashierLogout(name, till);
+        printer_.Till().CashierLogout(name, till);
 }
 
 int showSettingsDialog(const PrinterProfile& profile, Printer& printer, Notifier& notifier) {

@@ -69,11 +69,11 @@ class SettingsDialog : public ui::WiredFormLogic {
     void btnWylaczKomunikatyClick(ui::FormView& view);
     void btnOdczytajWersjeClick(ui::FormView& view);
     void cashierClick(ui::FormView& view, bool login);
-    // False (after "Obiekt nie utworzony") without a driver object.
-    bool haveDriver();
+    // The port again, when its device went away and came back.
+    void reopenIfVanished();
 
     const PrinterProfile& profile_;
-    Printer* printer_;
+    Printer& printer_;
     Notifier& notifier_;
     bool ratesRead_ = false;  // the rates shown came from the printer
 };

@@ -325,19 +325,19 @@ class TfrmLedgixKonfig : public ui::WiredFormLogic {
     void btnTestuj2Click(ui::FormView& v) {
         PanelDisabled panel(v);
         v.setEnabled("btnTestuj2", false);
-        const bool entered = valuesEntered(v);
-        if (entered) {
-            if (!confirmed(kConfirmDelete)) {
-                v.setEnabled("btnTestuj2", true);
-                return;
-            }
-            const int index = v.index("cmbWyborSterownika");
+        // Values entered include a chosen driver.
+        if (!valuesEntered(v)) {
+            settle(v, false);
+            return;
+        }
+        if (!confirmed(kConfirmDelete)) {
+            v.setEnabled("btnTestuj2", true);
+            return;
+        }
+        const int index = v.index("cmbWyborSterownika");
+        {
             ui::WaitWindowScope wait("Port: " + v.text("cmbNrPortu") + "   sterownik: " +
                                      v.text("cmbWyborSterownika") + "\r\n" + kChecking);
-            if (index < 0) {
-                say("Nie wybrano sterownika!", ui::MessageKind::Warning);
-                return;
-            }
             writeTemplate(
                 index,
                 {v.text("cmbNrPortu"), v.text("cmbSzybkoscTransmisji"), v.text("edTimeOutWysyl"),
@@ -354,12 +354,7 @@ class TfrmLedgixKonfig : public ui::WiredFormLogic {
                 return;
             }
         }
-        if (!entered) {
-            settle(v, false);
-            return;
-        }
-        say("Aktywna drukarka to:\r\n" + templateDriverFile(v.index("cmbWyborSterownika")),
-            ui::MessageKind::Information);
+        say("Aktywna drukarka to:\r\n" + templateDriverFile(index), ui::MessageKind::Information);
         settle(v, true);
     }
 

@@ -12,15 +12,6 @@
 namespace ledgix::remote {
 namespace {
 
-TEST(RemoteProtocolTest, NextFieldTakesTheTextBeforeEachTab) {
-    std::string text = "a\tb\t\tc";
-    EXPECT_EQ(nextField(text), "a");
-    EXPECT_EQ(nextField(text), "b");
-    EXPECT_EQ(nextField(text), "");
-    EXPECT_EQ(nextField(text), "");  // no tab left: empty, and the text stays
-    EXPECT_EQ(text, "c");
-}
-
 TEST(RemoteProtocolTest, RepliesAreReadByTheirFields) {
     struct Case {
         const char* line;
