@@ -85,9 +85,6 @@ inline std::string buttonState(const std::string& caption, bool enabled) {
 class DialogTest : public sodrintest::SodrinTest {
   protected:
     void SetUp() override {
-        for (const char* name :
-             {"LEDGIX_UI_SCRIPT", "LEDGIX_UI_SCRIPT_POSITION", "LEDGIX_UI_SCRIPT_ANSWERS"})
-            unsetenv(name);
         SodrinTest::SetUp();
         if (HasFatalFailure()) return;
         if (emu) emu->exportAsPort(2);
@@ -100,13 +97,7 @@ class DialogTest : public sodrintest::SodrinTest {
     }
 
     // The script (UTF-8) that the next dialogs play.
-    void script(const std::string& text) {
-        const auto path = dir() / "script.txt";
-        std::ofstream(path, std::ios::binary) << text;
-        setenv("LEDGIX_UI_SCRIPT", path.c_str(), 1);
-        unsetenv("LEDGIX_UI_SCRIPT_POSITION");
-        unsetenv("LEDGIX_UI_SCRIPT_ANSWERS");
-    }
+    void script(const std::string& text) { test_support::useScript(dir() / "script.txt", text); }
 
     std::vector<std::string> logLines() const {
         std::vector<std::string> lines;
@@ -146,12 +137,6 @@ class DialogTest : public sodrintest::SodrinTest {
         return out;
     }
 
-    // _dfInicjujPort, then forget the start-up bytes.
-    void startDriver() {
-        ASSERT_EQ(lib->_dfInicjujPort(), 0);
-        emu->sync();
-        emu->clearWire();
-    }
     // Everything the printer received once it has had time to take it in.
     std::string wire() {
         emu->sync();

@@ -77,7 +77,7 @@ TEST_F(SodrinReportDialog, EachReportGoesOutAsItsFrameAndBadRangesAreRefused) {
          "set medNrPocz 3\nclick btnDrukuj\n",
          "", "Nieprawid\u0142owe parametry."},
     };
-    startDriver();
+    start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(dir() / "ui.log", std::ios::trunc).close();
@@ -171,7 +171,7 @@ TEST_F(SodrinReportDialog, EachChoiceNamesItsReportInTheStatusBarAndShowsItsDate
 
 // A process's first opening: the choice is by numbers, kind 0.
 TEST_F(SodrinReportDialog, WithoutAChoiceTheFirstOpeningPrintsByNumbersKind0) {
-    startDriver();
+    start();
     script(
         "form TfrmRaporty\nclick btnDrukuj\nselect pgcRaporty #1\nset medNrPocz 5\n"
         "set medNrKonc 7\nclick btnDrukuj\n");
@@ -181,7 +181,7 @@ TEST_F(SodrinReportDialog, WithoutAChoiceTheFirstOpeningPrintsByNumbersKind0) {
 }
 
 TEST_F(SodrinReportDialog, TheChoiceOutlivesTheDialogAndIsShownAtTheNextOpening) {
-    startDriver();
+    start();
     script(
         "form TfrmRaporty\nselect rgrRaportyFiskWgDat #1\nclick btnWyjscie\n"
         "form TfrmRaporty\nclick btnDrukuj\n");
@@ -216,7 +216,7 @@ TEST_F(SodrinReportDialog, WithoutADriverObjectPrintingSaysSo) {
 }
 
 TEST_F(SodrinReportDialog, APrinterOffLineIsSaidAndNoReportIsSent) {
-    startDriver();
+    start();
     emu->fault("offline");
     script("form TfrmRaporty\nselect rgrRaportyFiskWgDat #0\nclick btnDrukuj\n");
     lib->_dfRaportyOkresoweDialog();
@@ -236,7 +236,7 @@ class KavrelReportDialog : public DialogTest {
 };
 
 TEST_F(KavrelReportDialog, ItsButtonsAndItemAreItsOwnAndItsReportsAreAwaited) {
-    startDriver();
+    start();
     emu->fault("after 2 delay 1500");  // the report's answer later than the time-out
     script(
         "form TfrmRaporty\nselect rgrRaportyFiskWgDat #3\nset dtpMiesiac 2024-02\n"
@@ -263,7 +263,7 @@ TEST_F(KavrelReportDialog, ItsButtonsAndItemAreItsOwnAndItsReportsAreAwaited) {
 }
 
 TEST_F(KavrelReportDialog, ARefusedReportIsShownAfterTheWaitWindowWent) {
-    startDriver();
+    start();
     emu->fault("refuse #o 1024");
     script(
         "form TfrmRaporty\nselect pgcRaporty #1\nselect rgrRaportyFiskWgNumerow #1\n"

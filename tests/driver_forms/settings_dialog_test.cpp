@@ -51,7 +51,7 @@ class SodrinSettingsDialog : public DialogTest {
 };
 
 TEST_F(SodrinSettingsDialog, ShowsTheSettingsTheRatesAndTheCountersWithEditingOff) {
-    startDriver();
+    start();
     emu->command("cash set 125.50");
     emu->command("counters set receipt 17");
     emu->command("counters set ram-resets 2");
@@ -140,7 +140,7 @@ TEST_F(SodrinSettingsDialog, ZapiszWritesTheTransmissionSettingsAndKeepsTheRestO
         std::ofstream(dir() / "ledgix.ini", std::ios::binary | std::ios::trunc) << c.before;
         std::ofstream(dir() / "ui.log", std::ios::trunc).close();
         lib->_dfZamknijPort();
-        startDriver();
+        start();
         play(c.lines);
         EXPECT_EQ(ini(), c.after);
         const auto said = messages();
@@ -181,7 +181,7 @@ TEST_F(SodrinSettingsDialog, SentRatesGoToThePrinterAndToTheTaxRateFile) {
          "",
          {"Nieprawid\u0142owe dane."}},
     };
-    startDriver();
+    start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         emu->command("rates set 23 8 5 0 101 101 100");
@@ -205,7 +205,7 @@ TEST_F(SodrinSettingsDialog, SentRatesGoToThePrinterAndToTheTaxRateFile) {
 }
 
 TEST_F(SodrinSettingsDialog, ARefusedSendShowsItsTextAndWritesNoFile) {
-    startDriver();
+    start();
     emu->fault("refuse $p 8");
     play(
         "select pgcUstawienia #1\nclick btnEdytuj\nset medStawkaA 21\n"
@@ -221,7 +221,7 @@ TEST_F(SodrinSettingsDialog, ARefusedSendShowsItsTextAndWritesNoFile) {
 }
 
 TEST_F(SodrinSettingsDialog, AFileThatCannotBeWrittenIsAnErrorAfterThePrinterTookTheRates) {
-    startDriver();
+    start();
     std::filesystem::create_directory(dir() / "hovrin.ini");
     play("select pgcUstawienia #1\nclick btnEdytuj\nclick btnZapiszStawkiDoDrukarki\n");
     expectReceived(checked("23#s") + checked("7$p23.00/8.00/5.00/0.00/101/101/100/") + kEnq);
@@ -237,7 +237,7 @@ TEST_F(SodrinSettingsDialog, AFileThatCannotBeWrittenIsAnErrorAfterThePrinterToo
 }
 
 TEST_F(SodrinSettingsDialog, EditingFollowsTheBoxesAndAnulujReadsTheRatesAgain) {
-    startDriver();
+    start();
     play(
         "select pgcUstawienia #1\nclick btnEdytuj\ncheck cbE 1\ncheck cbA 0\n"
         "set medStawkaE 7\nclick btnAnuluj\nclick btnAnuluj\n");
@@ -264,7 +264,7 @@ TEST_F(SodrinSettingsDialog, EditingFollowsTheBoxesAndAnulujReadsTheRatesAgain) 
 }
 
 TEST_F(SodrinSettingsDialog, RatesThePrinterDidNotGiveAreNotShownNorOfferedForSending) {
-    startDriver();
+    start();
     emu->fault("silent");
     play("select pgcUstawienia #1\nclick btnEdytuj\n");
     const std::string line = formLine("shown");
@@ -299,7 +299,7 @@ TEST_F(SodrinSettingsDialog, ThePrinterActionsSendTheirCommands) {
          {"Nieprawid\u0142owe dane."}},
         {"version", "click btnOdczytajWersje\n", checked("#v"), {}},
     };
-    startDriver();
+    start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(dir() / "ui.log", std::ios::trunc).close();
@@ -329,7 +329,7 @@ class KavrelSettingsDialog : public SodrinSettingsDialog {
 };
 
 TEST_F(KavrelSettingsDialog, ItsCaptionItsDisabledControlsAndItsSectionOfTheTaxRateFile) {
-    startDriver();
+    start();
     play(
         "select pgcUstawienia #2\nclick btnOdczytajWersje\nselect pgcUstawienia #1\n"
         "click cbTrybFiskalny\nclick btnEdytuj\nset medStawkaD 3\n"

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "tests/manager/test_support.h"
 #include "tests/support/emulator_harness.h"
+#include "tests/support/environment.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/ui_under_test.h"
 
@@ -26,11 +28,7 @@ using test_support::readBytes;
 using test_support::TempDir;
 using test_support::writeBytes;
 
-inline std::string crlf(std::initializer_list<std::string> lines) {
-    std::string out;
-    for (const auto& line : lines) out += line + "\r\n";
-    return out;
-}
+using ledgix_test::crlf;
 
 // UTF-8 as the files hold it (Windows-1250).
 inline std::string cp(const std::string& utf8) {
@@ -51,11 +49,8 @@ class FormsTest : public ::testing::Test {
                                  "LEDGIX_UI_SCRIPT_ANSWERS",
                                  "LEDGIX_DIR",
                                  "QT_QPA_PLATFORM",
+                                 "LSAN_OPTIONS",
                                  "LEDGIX_SERIAL_PORTS_FILE",
-                                 "LEDGIX_COM1",
-                                 "LEDGIX_COM2",
-                                 "LEDGIX_COM3",
-                                 "LEDGIX_COM4",
                                  "SIBLING_LOG",
                                  "SIBLING_NAME",
                                  "SIBLING_TYPE",
@@ -65,14 +60,8 @@ class FormsTest : public ::testing::Test {
                                  "SIBLING_INIT_RC",
                                  "SIBLING_RATES",
                                  "SIBLING_RATES_RC",
-                                 "SIBLING_REPORT_RC"}) {
-            const char* value = std::getenv(name);
-            saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-            if (std::string(name) != "DISPLAY" && std::string(name) != "WAYLAND_DISPLAY")
-                unsetenv(name);
-        }
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
+                                 "SIBLING_REPORT_RC"})
+            environment_.unset(name);
         test_support::useBackendUnderTest(work / "no-script.txt");
         setenv("LEDGIX_UI_LOG", (work / "ui.log").c_str(), 1);
         setenv("SIBLING_LOG", (work / "sibling.log").c_str(), 1);
@@ -80,24 +69,13 @@ class FormsTest : public ::testing::Test {
         setenv("LEDGIX_SERIAL_PORTS_FILE", (work / "no-mapping.conf").c_str(), 1);
         // Nor the machine's own serial ports: COMn names nothing until a test
         // exports the emulator as one.
-        for (int n = 1; n <= 32; ++n) {
-            const std::string name = "LEDGIX_COM" + std::to_string(n);
-            const char* value = std::getenv(name.c_str());
-            saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-            setenv(name.c_str(), (work / "no-port").c_str(), 1);
-        }
+        for (int n = 1; n <= 32; ++n)
+            environment_.set("LEDGIX_COM" + std::to_string(n), (work / "no-port").string());
         std::filesystem::create_directories(drukfisk.path());
         setenv("LEDGIX_DIR", drukfisk.path().c_str(), 1);
     }
 
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
+    void TearDown() override { environment_.restore(); }
 
     // The directory as the manager names it, ending in '/'.
     std::string dir() const { return drukfisk.dir(); }
@@ -112,14 +90,8 @@ class FormsTest : public ::testing::Test {
         std::filesystem::create_symlink(from, drukfisk / file);
     }
 
-    // Writes the script (UTF-8) and points LEDGIX_UI_SCRIPT at it.
-    void useScript(const std::string& text) {
-        writeBytes(work / "script.txt", text);
-        setenv("LEDGIX_UI_SCRIPT", (work / "script.txt").c_str(), 1);
-        // A fresh script starts at its head.
-        unsetenv("LEDGIX_UI_SCRIPT_POSITION");
-        unsetenv("LEDGIX_UI_SCRIPT_ANSWERS");
-    }
+    // Writes the script (UTF-8) and plays it from its head.
+    void useScript(const std::string& text) { test_support::useScript(work / "script.txt", text); }
 
     std::vector<std::string> logLines() const {
         std::vector<std::string> lines;
@@ -144,7 +116,7 @@ class FormsTest : public ::testing::Test {
     TempDir drukfisk;
 
   private:
-    std::map<std::string, std::optional<std::string>> saved_;
+    test_support::ScopedEnvironment environment_;
 };
 
 // The suite's own drivers in the directory and a printer emulator on COM2,

@@ -16,6 +16,7 @@
 
 #include "platform/serial_port.h"
 #include "tests/platform_io/pseudo_terminal.h"
+#include "tests/support/environment.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -23,30 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using Access = platform::SerialPortProbe::Access;
 
-// Sets environment variables for one test and restores them afterwards.
-class Environment {
-  public:
-    void set(const std::string& name, const std::string& value) {
-        remember(name);
-        ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    ~Environment() {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-
-  private:
-    void remember(const std::string& name) {
-        if (saved_.count(name)) return;
-        const char* value = std::getenv(name.c_str());
-        saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-    }
-    std::map<std::string, std::optional<std::string>> saved_;
-};
+using Environment = test_support::ScopedEnvironment;
 
 TEST(SerialPortList, OffersTheNamesThatResolveToADeviceAndTtySOnlyWithAUart) {
     test_support::TempDir scratch;

@@ -34,9 +34,20 @@ inline std::vector<std::string> qtEnvironment() {
     return {"LEDGIX_UI=gui", "QT_QPA_PLATFORM=offscreen", "LSAN_OPTIONS=" + lsan};
 }
 
-// Sets LEDGIX_UI; `emptyScript` is written and used on Qt unless the test
-// later points LEDGIX_UI_SCRIPT at a script of its own.
+// Writes the script (UTF-8) at `path` and plays it from its head.
+inline void useScript(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+    setenv("LEDGIX_UI_SCRIPT", path.c_str(), 1);
+    unsetenv("LEDGIX_UI_SCRIPT_POSITION");
+    unsetenv("LEDGIX_UI_SCRIPT_ANSWERS");
+}
+
+// Sets LEDGIX_UI and starts without a script; on Qt `emptyScript` is written
+// and used, unless the test later points LEDGIX_UI_SCRIPT at its own.
 inline void useBackendUnderTest(const std::filesystem::path& emptyScript) {
+    for (const char* name :
+         {"LEDGIX_UI_SCRIPT", "LEDGIX_UI_SCRIPT_POSITION", "LEDGIX_UI_SCRIPT_ANSWERS"})
+        unsetenv(name);
     if (!testingOnQt()) {
         setenv("LEDGIX_UI", "console", 1);
         return;
@@ -45,10 +56,7 @@ inline void useBackendUnderTest(const std::filesystem::path& emptyScript) {
         const size_t equals = entry.find('=');
         setenv(entry.substr(0, equals).c_str(), entry.c_str() + equals + 1, 1);
     }
-    std::ofstream(emptyScript, std::ios::binary) << "# no form is played\n";
-    setenv("LEDGIX_UI_SCRIPT", emptyScript.c_str(), 1);
-    unsetenv("LEDGIX_UI_SCRIPT_POSITION");
-    unsetenv("LEDGIX_UI_SCRIPT_ANSWERS");
+    useScript(emptyScript, "# no form is played\n");
 }
 
 }  // namespace test_support
