@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/sodrin/sodrin_fixture.h"
+#include "tests/support/ui_log_fields.h"
 
 namespace formstest {
 
@@ -25,31 +26,12 @@ using sodrintest::shown;
 
 // The JSON object of one control in a form line of the log, as written.
 inline std::string controlState(const std::string& line, const std::string& control) {
-    const std::string head = "\"" + control + "\": {";
-    const size_t at = line.find(head);
-    if (at == std::string::npos) return "(no " + control + ")";
-    size_t end = at + head.size();
-    for (bool inText = false; end < line.size(); ++end) {
-        if (line[end] == '\\') {
-            ++end;
-        } else if (line[end] == '"') {
-            inText = !inText;
-        } else if (!inText && line[end] == '}') {
-            break;
-        }
-    }
-    return line.substr(at + control.size() + 4, end - at - control.size() - 3);
+    const std::string state = test_support::jsonControl(line, control);
+    return state.empty() ? "(no " + control + ")" : state;
 }
 
 // A JSON string's value (its first occurrence after the key), undecoded.
-inline std::string jsonField(const std::string& line, const std::string& key) {
-    const std::string head = "\"" + key + "\": \"";
-    const size_t at = line.find(head);
-    if (at == std::string::npos) return {};
-    size_t end = at + head.size();
-    while (end < line.size() && line[end] != '"') end += line[end] == '\\' ? 2 : 1;
-    return line.substr(at + head.size(), end - at - head.size());
-}
+using test_support::jsonField;
 
 inline std::string json(const std::string& utf8) {
     std::string out;

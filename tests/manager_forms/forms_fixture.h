@@ -20,6 +20,7 @@
 #include "tests/support/emulator_harness.h"
 #include "tests/support/environment.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/ui_log_fields.h"
 #include "tests/support/ui_under_test.h"
 
 namespace forms_test {
@@ -136,8 +137,13 @@ class PrinterFormsTest : public FormsTest {
 };
 
 // The JSON object of one control in a form log line ({"kind": ...}), or "".
-std::string control(const std::string& logLine, const std::string& name);
-// A string field of a JSON line ("caption", "text"), unescaped; "" when absent.
-std::string field(const std::string& jsonLine, const std::string& name);
+inline std::string control(const std::string& logLine, const std::string& name) {
+    return test_support::jsonControl(logLine, name);
+}
+// A string field of a JSON line ("caption", "text") as written (escaped);
+// "" when absent.
+inline std::string field(const std::string& jsonLine, const std::string& name) {
+    return test_support::jsonField(jsonLine, name);
+}
 
 }  // namespace forms_test

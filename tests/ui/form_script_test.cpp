@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "demo_form.h"
+#include "tests/support/ui_log_fields.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -45,19 +46,12 @@ class FormScript : public UiTest {
         return out;
     }
     static std::string field(const std::string& line, const std::string& key) {
-        const std::string start = "\"" + key + "\": \"";
-        const auto at = line.find(start);
-        if (at == std::string::npos) return {};
-        return line.substr(at + start.size(),
-                           line.find('"', at + start.size()) - at - start.size());
+        return test_support::jsonField(line, key);
     }
-    // A control's JSON state in the last form line of the log.
+    // A control's JSON state in the last form line of the log, with its name.
     std::string lastState(const std::string& control) const {
-        const auto lines = logLines();
-        const std::string& line = lines.back();
-        const auto at = line.find("\"" + control + "\": {");
-        if (at == std::string::npos) return "(none)";
-        return line.substr(at, line.find('}', at) - at + 1);
+        const std::string state = test_support::jsonControl(logLines().back(), control);
+        return state.empty() ? "(none)" : "\"" + control + "\": " + state;
     }
 
     ui::FormDescription form_ = demo::demoForm();
