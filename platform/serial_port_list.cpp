@@ -19,8 +19,6 @@
 namespace platform {
 namespace {
 
-constexpr int kMaxPortNumber = 255;
-
 bool isTtySName(const std::string& name) {
     if (name.size() < 5 || name.compare(0, 4, "ttyS") != 0) return false;
     for (size_t i = 4; i < name.size(); ++i)
@@ -37,11 +35,6 @@ std::string ttySNameOf(const std::string& devicePath) {
     const auto real = std::filesystem::canonical(given, ec);
     if (!ec && isTtySName(real.filename().string())) return real.filename().string();
     return {};
-}
-
-bool isCharacterDevice(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
 std::string groupName(gid_t gid) {
@@ -77,10 +70,8 @@ bool isRealUart(const std::string& devicePath, const std::string& ttyName,
 
 std::vector<std::string> systemSerialPorts(const SerialPortListOptions& options) {
     std::vector<std::string> ports;
-    for (int number = 1; number <= kMaxPortNumber; ++number) {
-        const std::string name = "COM" + std::to_string(number);
+    for (const std::string& name : listSerialPorts()) {
         const std::string device = serialDevicePath(name);
-        if (!isCharacterDevice(device)) continue;
         const std::string ttyS = ttySNameOf(device);
         if (!ttyS.empty() && !isRealUart(device, ttyS, options)) continue;
         ports.push_back(name);

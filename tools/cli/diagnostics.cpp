@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -21,14 +20,15 @@
 #include <string>
 
 #include "driver/printer.h"
-#include "driver/ui_notifier.h"
 #include "driver/status_bits.h"
 #include "driver/till_info.h"
+#include "driver/ui_notifier.h"
 #include "drivers/kavrel/vivo_profile.h"
 #include "drivers/sodrin/thermal_profile.h"
 #include "platform/date_time.h"
 #include "platform/ini_file.h"
 #include "platform/serial_port.h"
+#include "platform/serial_port_list.h"
 
 namespace cli {
 namespace {
@@ -61,30 +61,24 @@ std::string holderOf(const std::string& device) {
     return {};
 }
 
-// What this user may do with the device.
-std::string access(const std::string& device) {
-    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == EACCES || error == EPERM) {
-            struct stat st {};
-            std::string groupName;
-            if (::stat(device.c_str(), &st) == 0)
-                if (const struct group* g = ::getgrgid(st.st_gid)) groupName = g->gr_name;
-            return "no permission" + (groupName.empty() ? "" : " (join group " + groupName + ")");
-        }
-        if (error == EBUSY) {
-            std::string holder = holderOf(device);
-            return "in use" + (holder.empty() ? "" : " by " + holder);
-        }
-        return std::string("no: ") + std::strerror(error);
+// What this user may do with the port: the configuration dialog's probe, and
+// who holds it when someone does (also without an exclusive open).
+std::string access(const std::string& portName) {
+    using Access = platform::SerialPortProbe::Access;
+    const platform::SerialPortProbe probe = platform::probeSerialPort(portName);
+    const std::string holder = holderOf(probe.device);
+    const std::string by = holder.empty() ? "" : " by " + holder;
+    switch (probe.access) {
+        case Access::Available:
+            return holder.empty() ? "yes" : "in use" + by;
+        case Access::InUse:
+            return "in use" + by;
+        case Access::NoPermission:
+            return "no permission" +
+                   (probe.group.empty() ? "" : " (join group " + probe.group + ")");
+        default:
+            return "no: " + probe.detail;
     }
-    // Opened exclusively by a suite program (flock) or another one?
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    std::string holder = holderOf(device);
-    if (locked || !holder.empty()) return "in use" + (holder.empty() ? "" : " by " + holder);
-    return "yes";
 }
 
 struct DeviceFacts {
@@ -117,7 +111,8 @@ DeviceFacts factsOf(const std::string& device) {
 }
 
 int32_t ports(Context& ctx, const std::vector<std::string>&) {
-    const std::vector<std::string> names = platform::listSerialPorts();
+    // The ports the configuration dialog offers: a ttyS node only with a UART.
+    const std::vector<std::string> names = platform::systemSerialPorts();
     if (names.empty()) ctx.out << "no serial ports\n";
     for (const std::string& name : names) {
         const std::string device = platform::serialDevicePath(name);
@@ -126,7 +121,7 @@ int32_t ports(Context& ctx, const std::vector<std::string>&) {
         if (!facts.byId.empty() && facts.byId != device) ctx.out << "  " << facts.byId;
         if (!facts.driver.empty()) ctx.out << "  driver " << facts.driver;
         if (!facts.usb.empty()) ctx.out << "  usb " << facts.usb;
-        ctx.out << "  open: " << access(device) << "\n";
+        ctx.out << "  open: " << access(name) << "\n";
     }
     return 0;
 }
@@ -170,7 +165,7 @@ std::string readyConfiguration(bool vivo, int port) {
 
 int32_t detect(Context& ctx, const std::vector<std::string>&) {
     int found = 0;
-    for (const std::string& name : platform::listSerialPorts()) {
+    for (const std::string& name : platform::systemSerialPorts()) {
         const int port = std::atoi(name.c_str() + 3);
         const std::string device = platform::serialDevicePath(name);
         // Both printers answer the version query alike; its type names the model.
@@ -183,7 +178,8 @@ int32_t detect(Context& ctx, const std::vector<std::string>&) {
         }
         driver::DleStatus dle;
         std::string type, version;
-        if (printer->Session().QueryDle(dle) != 0 || printer->Queries().ReadVersion(type, version) != 0) {
+        if (printer->Session().QueryDle(dle) != 0 ||
+            printer->Queries().ReadVersion(type, version) != 0) {
             ctx.out << name << " (" << device << "): no printer answers\n";
             continue;
         }
@@ -216,7 +212,8 @@ int32_t health(Context& ctx, const std::vector<std::string>&) {
         return kHealthUnknown;
     }
     // A health check must answer soon, whatever the configured time-outs.
-    printer->Session().Settings().ReceiveTimeout = std::min(printer->Session().Settings().ReceiveTimeout, int32_t{3});
+    printer->Session().Settings().ReceiveTimeout =
+        std::min(printer->Session().Settings().ReceiveTimeout, int32_t{3});
     try {
         printer->Session().OpenPort();
     } catch (const std::exception& e) {
@@ -227,8 +224,8 @@ int32_t health(Context& ctx, const std::vector<std::string>&) {
     driver::DleStatus dle;
     driver::EnqStatus enq;
     if (printer->Session().QueryDle(dle) != 0 || printer->Session().QueryEnq(enq) != 0) {
-        ctx.out << "CRITICAL: printer not answering on COM" << int(printer->Session().Settings().PortNumber)
-                << "\n";
+        ctx.out << "CRITICAL: printer not answering on COM"
+                << int(printer->Session().Settings().PortNumber) << "\n";
         return kHealthCritical;
     }
     driver::TDfInfo info;
@@ -236,8 +233,8 @@ int32_t health(Context& ctx, const std::vector<std::string>&) {
     int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0;
     std::string clock = "unknown";
     long offset = 0;
-    if (printer->Queries().ReadDateTime(y, mo, d, h, mi) == 0 && platform::isValidDate(y + 2000, mo, d) &&
-        h >= 0 && h < 24 && mi >= 0 && mi < 60) {
+    if (printer->Queries().ReadDateTime(y, mo, d, h, mi) == 0 &&
+        platform::isValidDate(y + 2000, mo, d) && h >= 0 && h < 24 && mi >= 0 && mi < 60) {
         // The printer tells minutes: compare with this computer's minute.
         const double printerTime = platform::encodeDateTime({y + 2000, mo, d, h, mi, 0, 0});
         offset = std::lround(printerTime * 24 * 60) -
@@ -265,21 +262,21 @@ int32_t health(Context& ctx, const std::vector<std::string>&) {
 
 // Registered with the command table when the program starts.
 const CommandRegistration diagnostics({
-        {"ports", "", "list the serial ports (COMn), their devices and whether they can be opened",
-         "Each COMn that resolves: its device, the stable /dev/serial/by-id name, the kernel\n"
-         "driver and USB vendor:product where known, and whether this user can open it.\n"
-         "Exit status 0.",
-         0, 0, ports, true},
-        {"detect", "", "look for a printer on every serial port and print a ready configuration",
-         "Asks each port for the printer's status and version, as the configuration dialog's\n"
-         "driver test does. Exit status 0 when a printer was found, 1 otherwise.",
-         0, 0, detect, true},
-        {"health", "", "one line on the configured printer, with a monitoring exit status",
-         "Printer answering, fiscal mode, paper, transaction open and the clock's offset from\n"
-         "this computer. Exit status 0 OK, 1 WARNING (transaction open, not fiscal, clock 5\n"
-         "minutes or more off), 2 CRITICAL (port or printer unusable, paper out), 3 UNKNOWN\n"
-         "(no configuration). Run it while no program holds the printer's port.",
-         0, 0, health, true},
+    {"ports", "", "list the serial ports (COMn), their devices and whether they can be opened",
+     "Each COMn that resolves: its device, the stable /dev/serial/by-id name, the kernel\n"
+     "driver and USB vendor:product where known, and whether this user can open it.\n"
+     "Exit status 0.",
+     0, 0, ports, true},
+    {"detect", "", "look for a printer on every serial port and print a ready configuration",
+     "Asks each port for the printer's status and version, as the configuration dialog's\n"
+     "driver test does. Exit status 0 when a printer was found, 1 otherwise.",
+     0, 0, detect, true},
+    {"health", "", "one line on the configured printer, with a monitoring exit status",
+     "Printer answering, fiscal mode, paper, transaction open and the clock's offset from\n"
+     "this computer. Exit status 0 OK, 1 WARNING (transaction open, not fiscal, clock 5\n"
+     "minutes or more off), 2 CRITICAL (port or printer unusable, paper out), 3 UNKNOWN\n"
+     "(no configuration). Run it while no program holds the printer's port.",
+     0, 0, health, true},
 });
 
 }  // namespace cli
