@@ -22,6 +22,7 @@ namespace dornval {
 // Where the program works and what it talks to.
 struct ProgramContext {
     std::filesystem::path programDirectory;  // serwery.ini and the log live here
+    bool directoryChosen = false;            // by --dir or DORNVAL_DIR
     std::filesystem::path pluginDirectory;   // the server libraries
     std::ostream* out = nullptr;             // progress lines (UTF-8)
     std::ostream* err = nullptr;             // diagnostics (UTF-8)

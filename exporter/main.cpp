@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
     if (ui == nullptr || *ui == '\0') setenv("LEDGIX_UI", "console", 1);
     dornval::ProgramContext context = dornval::processContext(options, std::cout, std::cerr);
     // Relative working folders of serwery.ini are taken from the chosen directory.
-    if ((options.directory || std::getenv("DORNVAL_DIR") != nullptr) &&
-        ::chdir(context.programDirectory.c_str()) != 0) {
+    if (context.directoryChosen && ::chdir(context.programDirectory.c_str()) != 0) {
         std::cerr << "dornval: " << context.programDirectory.string() << ": "
                   << std::strerror(errno) << "\n";
         return 1;

@@ -8,6 +8,7 @@
 
 #include "exporter/texts.h"
 #include "platform/cp1250_literal.h"
+#include "platform/installed_program.h"
 #include "ui/ui.h"
 
 using namespace platform::literals;
@@ -22,13 +23,6 @@ fs::path executableDirectory() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return fs::current_path(ec);
     return exe.parent_path();
-}
-
-// The program is the one installed in the system's program directory.
-bool runsInstalled(const fs::path& programDirectory) {
-    std::error_code ec;
-    const fs::path installed = fs::weakly_canonical(LEDGIX_INSTALL_BINDIR, ec);
-    return !ec && fs::weakly_canonical(programDirectory, ec) == installed && !ec;
 }
 
 const char* environment(const char* name) {
@@ -72,12 +66,13 @@ ProgramContext processContext(const ProgramOptions& options, std::ostream& out, 
         context.programDirectory = *options.directory;
     else if (const char* dir = environment("DORNVAL_DIR"))
         context.programDirectory = dir;
+    context.directoryChosen = options.directory || environment("DORNVAL_DIR") != nullptr;
     context.pluginDirectory = program;
     if (options.pluginDirectory)
         context.pluginDirectory = *options.pluginDirectory;
     else if (const char* dir = environment("DORNVAL_PLUGIN_DIR"))
         context.pluginDirectory = dir;
-    else if (runsInstalled(program))
+    else if (platform::isInstalledProgramDirectory(program))
         context.pluginDirectory = LEDGIX_DORNVAL_PLUGIN_DIR;
     std::error_code ec;
     for (fs::path* directory : {&context.programDirectory, &context.pluginDirectory}) {

@@ -125,3 +125,46 @@ TEST_F(ExporterMainRoutine, PasswordsAppearNowhere) {
 
 }  // namespace
 }  // namespace dornval::test
+
+namespace dornval::test {
+namespace {
+
+// The directory of serwery.ini and the log: --dir, else DORNVAL_DIR (an empty
+// value is no choice), else the program's own, which is not changed into.
+TEST(ExporterContext, TheDirectoryIsChosenByDirOrANonEmptyDornvalDir) {
+    const char* saved = std::getenv("DORNVAL_DIR");
+    const std::optional<std::string> before =
+        saved ? std::optional<std::string>(saved) : std::nullopt;
+    const struct {
+        std::optional<std::string> option, variable;
+        bool chosen;
+        std::string directory;  // "" for the program's own
+    } cases[] = {
+        {"/srv/a", "/srv/b", true, "/srv/a"},
+        {std::nullopt, "/srv/b", true, "/srv/b"},
+        {std::nullopt, "", false, ""},
+        {std::nullopt, std::nullopt, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variable.value_or("(unset)"));
+        if (c.variable)
+            setenv("DORNVAL_DIR", c.variable->c_str(), 1);
+        else
+            unsetenv("DORNVAL_DIR");
+        ProgramOptions options;
+        if (c.option) options.directory = *c.option;
+        std::ostringstream out, err;
+        const ProgramContext context = processContext(options, out, err);
+        EXPECT_EQ(context.directoryChosen, c.chosen);
+        if (!c.directory.empty()) {
+            EXPECT_EQ(context.programDirectory, c.directory);
+        }
+    }
+    if (before)
+        setenv("DORNVAL_DIR", before->c_str(), 1);
+    else
+        unsetenv("DORNVAL_DIR");
+}
+
+}  // namespace
+}  // namespace dornval::test

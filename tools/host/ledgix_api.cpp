@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/installed_program.h"
+
 namespace host {
 
 bool LedgixLibrary::load(const std::filesystem::path& path) {
@@ -34,10 +36,7 @@ std::string programDirectory() {
 }
 
 bool runsInstalled() {
-    std::error_code error;
-    const auto installed = std::filesystem::weakly_canonical(LEDGIX_INSTALL_BINDIR, error);
-    const auto running = std::filesystem::weakly_canonical(programDirectory(), error);
-    return !error && (installed / "").lexically_normal() == (running / "").lexically_normal();
+    return platform::isInstalledProgramDirectory(programDirectory());
 }
 
 std::filesystem::path defaultLedgixPath() {

@@ -39,7 +39,7 @@ std::filesystem::path defaultLedgixPath();
 // The directory of the running program, ending in '/'.
 std::string programDirectory();
 // True when the running program is the one installed in the system's program
-// directory (LEDGIX_INSTALL_BINDIR).
+// directory.
 bool runsInstalled();
 // The "drukfisk" directory a host tool uses when none is given: $LEDGIX_DIR
 // when set; else the system's state directory (LEDGIX_STATE_DIR) for an
