@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
+
 namespace dornval {
 
 struct TaskSwitches {
@@ -40,7 +42,6 @@ bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::st
 // The --help text.
 std::string programUsage();
 
-// The exit status of a wrong command line (EX_USAGE).
-inline constexpr int kUsageExit = 64;
+using platform::kUsageExit;
 
 }  // namespace dornval

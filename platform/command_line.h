@@ -45,6 +45,10 @@ bool parseCommandLine(int argc, char** argv, std::span<const OptionSpec> table, 
 // The options' help: one entry per option, values and texts aligned.
 std::string optionHelp(std::span<const OptionSpec> table);
 
+// The exit status of every program of the suite for a wrong command line
+// (EX_USAGE); never a printer's result.
+inline constexpr int kUsageExit = 64;
+
 // A whole decimal number in [min, max] and nothing else: "92x", "", " 9",
 // "+9" and "0x10" are refused.
 std::optional<long long> parseWholeNumber(std::string_view text, long long min, long long max);

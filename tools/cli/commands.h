@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "tools/host/ledgix_api.h"
 
 namespace cli {
@@ -61,7 +62,7 @@ std::string errorText(const host::LedgixApi& api, int32_t code);
 // Returned when a command's arguments are wrong (a message has been shown);
 // the program then exits with kUsageExit.
 constexpr int32_t kUsageError = INT32_MIN;
-constexpr int kUsageExit = 64;  // EX_USAGE: never a printer's result
+using platform::kUsageExit;
 // Result of a driver entry point the manager cannot forward to a terminal.
 constexpr int32_t kNotForwarded = 200;
 

@@ -1,6 +1,6 @@
 // Switching faults on and off by name, and describing those in force.
-#include <charconv>
 
+#include "platform/command_line.h"
 #include "tools/emulator/hex.h"
 #include "tools/emulator/printer.h"
 
@@ -13,12 +13,8 @@ std::string countText(int count) {
 }
 
 std::optional<int> wholeNumber(const std::string& text, int min, int max) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
-        return std::nullopt;
-    }
-    return value;
+    const auto value = platform::parseWholeNumber(text, min, max);
+    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
 // A count of replies to spoil: 1 when not given, 0 meaning every reply (-1).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "tools/emulator/printer_clock.h"
 #include "tools/emulator/printer_state.h"
 
@@ -31,7 +32,6 @@ std::vector<std::string> faultWords(const std::string& faultText);
 // The --help text, made from the option table.
 std::string usage();
 
-// The exit status of a wrong command line (EX_USAGE).
-inline constexpr int kUsageExit = 64;
+using platform::kUsageExit;
 
 }  // namespace emulator

@@ -73,7 +73,7 @@ std::string usage() {
            "network you trust.\n";
 }
 
-constexpr int kUsageExit = 64;  // EX_USAGE
+using platform::kUsageExit;
 
 }  // namespace
 
