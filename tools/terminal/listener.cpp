@@ -128,9 +128,7 @@ void TerminalServer::serve() {
         }
         for (size_t i = 0; i + 1 < fds.size(); ++i) {
             if ((fds[i].revents & POLLIN) == 0) continue;
-            errno = 0;
-            accept(fds[i].fd);
-            if (outOfResources(errno)) paused = true;
+            if (accept(fds[i].fd) == AcceptOutcome::OutOfResources) paused = true;
         }
     }
     // Wake and end every client.
@@ -138,24 +136,22 @@ void TerminalServer::serve() {
     for (auto& c : clients_) ::shutdown(c->fd, SHUT_RDWR);
 }
 
-// Leaves errno as accept4 left it when no connection was taken.
-void TerminalServer::accept(int listener) {
+TerminalServer::AcceptOutcome TerminalServer::accept(int listener) {
     sockaddr_storage peer{};
     socklen_t length = sizeof peer;
     int fd = ::accept4(listener, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
     if (fd < 0) {
-        int error = errno;
-        if (outOfResources(error))
-            log_.write(ServiceLog::Error,
-                       std::string("cannot accept a connection: ") + std::strerror(error));
-        errno = error;
-        return;
+        const int error = errno;
+        if (!outOfResources(error)) return AcceptOutcome::Other;
+        log_.write(ServiceLog::Error,
+                   std::string("cannot accept a connection: ") + std::strerror(error));
+        return AcceptOutcome::OutOfResources;
     }
     std::string address = peerText(peer);
     if (!options_.allowed.allows(reinterpret_cast<sockaddr*>(&peer))) {
         log_.write(ServiceLog::Warning, "connection from " + address + " refused: not allowed");
         ::close(fd);
-        return;
+        return AcceptOutcome::Other;
     }
     std::lock_guard lock(clientsMutex_);
     size_t serving = 0;
@@ -165,7 +161,7 @@ void TerminalServer::accept(int listener) {
         log_.write(ServiceLog::Warning, "connection from " + address + " refused: " +
                                             std::to_string(serving) + " connections already");
         ::close(fd);
-        return;
+        return AcceptOutcome::Other;
     }
     int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -178,6 +174,7 @@ void TerminalServer::accept(int listener) {
     log_.write(ServiceLog::Info,
                "connection from " + address + " accepted as client " + std::to_string(c.id));
     c.thread = std::thread([this, &c] { serveClient(c); });
+    return AcceptOutcome::Accepted;
 }
 
 void TerminalServer::serveClient(Client& client) {

@@ -65,7 +65,10 @@ class TerminalServer {
         std::atomic<bool> finished{false};
     };
     void serveClient(Client& client);
-    void accept(int listener);
+    // Accepted, refused or failed; OutOfResources (descriptors, buffers,
+    // memory) pauses listening for a moment.
+    enum class AcceptOutcome { Accepted, Other, OutOfResources };
+    AcceptOutcome accept(int listener);
     void reapFinished(bool all);
 
     ServerOptions options_;
