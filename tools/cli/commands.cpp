@@ -11,6 +11,7 @@
 #include "tools/cli/driver_direct.h"
 #include "tools/host/console_text.h"
 #include "tools/host/host_text.h"
+#include "ui/json_line.h"
 
 namespace cli {
 namespace {
@@ -321,7 +322,7 @@ std::vector<Command>& commandTable() {
         {"drawer", "[NUMBER]", "open the cash drawer", "", 0, 1, drawer},
         {"daily-totals", "YYYY-MM-DD", "sum the daily reports the printer made on a day", "", 1, 1,
          dailyTotals},
-        {"error-text", "CODE", "show the text of a result code", "", 1, 1, describe},
+        {"error-text", "CODE", "show the text of a result code", "", 1, 1, describe, false, true},
     };
     return all;
 }
@@ -339,7 +340,7 @@ CommandRegistration::CommandRegistration(std::vector<Command> more) {
 }
 
 void Context::value(const std::string& name, const std::string& text) {
-    values.emplace_back(name, jsonString(text));
+    values.emplace_back(name, ui::jsonQuoted(text));
 }
 
 void Context::number(const std::string& name, double value) {
@@ -354,25 +355,6 @@ void Context::number(const std::string& name, int64_t value) {
 
 void Context::json(const std::string& name, const std::string& jsonValue) {
     values.emplace_back(name, jsonValue);
-}
-
-std::string jsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += static_cast<char>(c);
-        } else if (c == '\n') {
-            quoted += "\\n";
-        } else if (c < 0x20 || c == 0x7F) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            quoted += buffer;
-        } else {
-            quoted += static_cast<char>(c);
-        }
-    }
-    return quoted + "\"";
 }
 
 const Command* findCommand(const std::string& name) {

@@ -30,9 +30,6 @@ struct Context {
     void json(const std::string& name, const std::string& jsonValue);  // as written
 };
 
-// A text as a JSON string (quoted, escaped); the text is UTF-8.
-std::string jsonString(const std::string& text);
-
 struct Command {
     const char* name;
     const char* arguments;  // as shown in the usage line
@@ -44,6 +41,9 @@ struct Command {
     std::function<int32_t(Context&, const std::vector<std::string>&)> run;
     // Runs without the manager (Context::api is empty); returns the exit status.
     bool withoutManager = false;
+    // Runs even when no driver could be loaded (a fresh directory has no
+    // ledgix.ini yet, or the command needs no printer).
+    bool withoutDriver = false;
 };
 
 // Every command: the built-in ones, then those other files registered.

@@ -1,5 +1,5 @@
-#include "tools/cli/form_commands.h"
-
+// The commands that open the manager's forms: configure, active-printer and
+// periodic-report.
 #include <cstdlib>
 #include <ostream>
 
@@ -49,10 +49,11 @@ const CommandRegistration registration({
              return kUsageError;
          }
          return configure(ctx, args);
-     }},
+     },
+     false, true},
     {"active-printer", "", "choose the active printer among the sections of ledgix.ini",
      "Opens the active-printer form (TfrmOpcje); the choice takes effect at the next load.", 0, 0,
-     activePrinter},
+     activePrinter, false, true},
     {"periodic-report", "",
      "order a periodic fiscal report (the driver's dialog, else the manager's form)",
      "Opens the driver's report dialog, or the manager's TfrmRaportFiskalnyOkresowy for a\n"
@@ -61,9 +62,4 @@ const CommandRegistration registration({
 });
 
 }  // namespace
-
-bool opensWithoutDriver(const std::string& command) {
-    return command == "configure" || command == "active-printer";
-}
-
 }  // namespace cli

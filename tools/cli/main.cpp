@@ -13,11 +13,11 @@
 #include "platform/module_version.h"
 #include "tools/cli/arguments.h"
 #include "tools/cli/commands.h"
-#include "tools/cli/form_commands.h"
 #include "tools/cli/give_up_timer.h"
 #include "tools/cli/script_option.h"
 #include "tools/host/console_text.h"
 #include "tools/host/ledgix_api.h"
+#include "ui/json_line.h"
 #include "version/version.h"
 
 namespace {
@@ -93,14 +93,14 @@ int printVersion(const std::string& library) {
 
 std::string jsonObject(const cli::Command& command, int32_t rc, const std::string& text,
                        const cli::Context& ctx) {
-    std::ostringstream out;
-    out << "{\"command\": " << cli::jsonString(command.name) << ", \"result\": " << rc
-        << ", \"text\": " << cli::jsonString(text) << ", \"values\": {";
-    for (size_t i = 0; i < ctx.values.size(); ++i)
-        out << (i ? ", " : "") << cli::jsonString(ctx.values[i].first) << ": "
-            << ctx.values[i].second;
-    out << "}}\n";
-    return out.str();
+    ui::JsonLine values;
+    for (const auto& [name, value] : ctx.values) values.raw(name, value);
+    return ui::JsonLine()
+        .text("command", command.name)
+        .number("result", rc)
+        .text("text", text)
+        .raw("values", values.object())
+        .str();
 }
 
 }  // namespace
@@ -204,11 +204,9 @@ int main(int argc, char** argv) {
     DfText dir = api.dfUtworzTekst(directory.data(), static_cast<int32_t>(directory.size()));
     int32_t rc = api.dfZaladujSterownik(dir);
     api.dfZwolnijTekst(dir);
-    // A result code's text needs no printer: error-text goes on whatever the load gave.
-    // Neither do the forms that set a printer up.
-    if (rc == 0 || std::string(command->name) == "error-text" ||
-        cli::opensWithoutDriver(command->name))
-        rc = command->run(ctx, args);
+    // Some commands need no printer: error-text goes on whatever the load
+    // gave, and so do the forms that set a printer up.
+    if (rc == 0 || command->withoutDriver) rc = command->run(ctx, args);
     if (rc != cli::kUsageError) {
         const std::string text = rc == 0 ? std::string() : cli::errorText(api, rc);
         if (rc != 0) std::cerr << "ledgix-cli: error " << rc << ": " << text << "\n";
