@@ -160,7 +160,7 @@ start_emulator "$work" env -i PATH=/usr/bin:/bin ledgix-emulator --paper "$work/
   fail "the emulator did not start"
 # The installed programs' driver directory, /var/lib/ledgix, holds the drivers
 # (links to the modules); the configuration is what an administrator writes.
-thermal_on_com3_ini >/var/lib/ledgix/ledgix.ini
+printer_ini thermal >/var/lib/ledgix/ledgix.ini
 receipt=/usr/share/doc/ledgix/examples/sample-receipt.ini
 run LEDGIX_COM3="$device" ledgix-cli receipt "$receipt" --check-date ||
   fail "the receipt was not printed"

@@ -24,7 +24,7 @@ echo "emulator: Posnet Thermal on $device (COM3)"
 drukfisk="$work/drukfisk"
 mkdir "$drukfisk"
 ln -s "$bin/sodrin.so" "$drukfisk/sodrin.so"
-thermal_on_com3_ini >"$drukfisk/ledgix.ini"
+printer_ini thermal >"$drukfisk/ledgix.ini"
 
 export LEDGIX_COM3="$device"
 export LEDGIX_UI=console

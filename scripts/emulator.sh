@@ -12,7 +12,8 @@
 #   stop_emulator                    stops it, if started
 #   scratch_workspace                makes $work, a scratch directory removed
 #                                    (and the emulator stopped) at exit
-#   thermal_on_com3_ini              the ledgix.ini (CR LF) for it on COM3
+#   printer_ini thermal|vivo [PORT]  the ledgix.ini (CR LF) of a Posnet Thermal
+#                                    or an Optimus VIVO on COMn (default 3)
 #   wait_for_paper FILE              waits until a receipt's closing rule is on
 #                                    the paper file (at most 5 s)
 
@@ -48,16 +49,21 @@ scratch_workspace() {
   trap 'stop_emulator; rm -rf "$work"' EXIT
 }
 
-# The stored path is the template's; the first load records where the driver
-# really is.
-thermal_on_com3_ini() {
-  printf '%s\r\n' \
-    '[Aktywna drukarka]' 'Producent=Posnet' 'Model=THERMAL' 'Plik sterownika=sodrin.dll' \
-    'Pelna sciezka=C:\Pellino\DRUKFISK\' 'Plik konfiruracyjny=sodrin.ini' 'Nazwa=POSNET THERMAL' \
-    '[POSNET THERMAL]' 'Producent=Posnet' 'Model=THERMAL' 'Plik sterownika=sodrin.dll' \
-    'Pelna sciezka=C:\Pellino\DRUKFISK\' 'Plik konfiruracyjny=sodrin.ini' 'Nazwa=POSNET THERMAL' \
-    'Nr portu=3' 'Szybkosc transmisji=9600' 'Time out wysylania=8' 'Time out odbierania=8' \
-    'Tryb obslugi bledow=1'
+# The active printer's section and the printer's own. The stored path is the
+# template's; the first load records where the driver really is.
+printer_ini() {
+  local maker model name file
+  case "$1" in
+    thermal) maker=Posnet model=THERMAL name='POSNET THERMAL' file=sodrin ;;
+    vivo) maker=OPTIMUS model=VIVO name='OPTIMUS VIVO' file=kavrel ;;
+    *) echo "printer_ini: thermal or vivo, not $1" >&2; return 1 ;;
+  esac
+  local identity=("Producent=$maker" "Model=$model" "Plik sterownika=$file.dll"
+                  'Pelna sciezka=C:\Pellino\DRUKFISK\' "Plik konfiruracyjny=$file.ini"
+                  "Nazwa=$name")
+  printf '%s\r\n' '[Aktywna drukarka]' "${identity[@]}" "[$name]" "${identity[@]}" \
+    "Nr portu=${2:-3}" 'Szybkosc transmisji=9600' 'Time out wysylania=8' \
+    'Time out odbierania=8' 'Tryb obslugi bledow=1'
 }
 
 wait_for_paper() {

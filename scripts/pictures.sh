@@ -59,10 +59,11 @@ thermal="$work/thermal"
 mkdir "$thermal"
 ln -s "$bin/sodrin.so" "$bin/kavrel.so" "$thermal/"
 # On COM2, one of the ports the Thermal's own settings dialog offers.
-thermal_on_com3_ini | sed 's/^Nr portu=3/Nr portu=2/' >"$thermal/ledgix.ini"
-printf '%s\r\n' '[OPTIMUS VIVO]' 'Producent=OPTIMUS' 'Model=VIVO' 'Nazwa=OPTIMUS VIVO' \
-  'Plik sterownika=kavrel.dll' 'Pelna sciezka=C:\Pellino\DRUKFISK\' 'Nr portu=1' \
-  >>"$thermal/ledgix.ini"
+# A second printer's section for the active-printer form.
+{
+  printer_ini thermal 2
+  printer_ini vivo 1 | sed '/^\[Aktywna drukarka\]/,/^\[OPTIMUS VIVO\]/{/^\[OPTIMUS VIVO\]/!d}'
+} >"$thermal/ledgix.ini"
 form "$thermal" TfrmLedgixKonfig configure --dialog
 form "$thermal" TfrmOpcje active-printer
 form "$thermal" TfrmThermal_Opcje driver-settings
@@ -74,14 +75,10 @@ stop_emulator
 start_emulator "$work" "$bin/ledgix-emulator" --model vivo
 export LEDGIX_COM2="$device"
 vivo="$work/vivo"
-mkdir "$vivo" "$out/vivo"
+mkdir "$vivo"
+mkdir -p "$out/vivo"
 ln -s "$bin/kavrel.so" "$vivo/"
-for section in 'Aktywna drukarka' 'OPTIMUS VIVO'; do
-  printf '%s\r\n' "[$section]" 'Producent=OPTIMUS' 'Model=VIVO' 'Nazwa=OPTIMUS VIVO' \
-    'Plik sterownika=kavrel.dll' 'Pelna sciezka=C:\Pellino\DRUKFISK\' 'Nr portu=2' \
-    'Szybkosc transmisji=9600' 'Time out wysylania=8' 'Time out odbierania=8' \
-    'Tryb obslugi bledow=1'
-done >"$vivo/ledgix.ini"
+printer_ini vivo 2 >"$vivo/ledgix.ini"
 LEDGIX_UI_PICTURES="$out/vivo" form "$vivo" TfrmThermal_Opcje driver-settings
 LEDGIX_UI_PICTURES="$out/vivo" form "$vivo" TfrmRaporty driver-reports
 
