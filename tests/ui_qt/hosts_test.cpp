@@ -2,9 +2,9 @@
 // creates the application itself, on the offscreen platform; where no
 // display opens, the plugin is missing or another Qt runs, the console
 // serves and standard error says why once, however many library copies ask.
-#include <sys/wait.h>
 
 #include "qt_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -19,24 +19,15 @@ class QtHosts : public UiTest {
   protected:
     // Runs the host program with only these variables set (a window that
     // waits for a person would be a fault: it is stopped).
-    HostRun host(const std::string& arguments, const std::vector<std::string>& variables) {
-        std::string command = "env -i PATH=/usr/bin:/bin HOME=" + dir_.string();
-        for (const auto& v : variables) command += " '" + v + "'";
-        const auto out = dir_ / "out.txt", err = dir_ / "err.txt";
-        command += std::string(" timeout 120 ") + UI_QT_HOST + " " + arguments + " >" +
-                   out.string() + " 2>" + err.string();
-        HostRun r;
-        const int status = std::system(command.c_str());
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = read(out);
-        r.err = read(err);
-        return r;
-    }
-    static std::string read(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+    HostRun host(const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& variables) {
+        std::vector<std::string> command = {"env", "-i", "PATH=/usr/bin:/bin",
+                                            "HOME=" + dir_.string()};
+        command.insert(command.end(), variables.begin(), variables.end());
+        command.push_back(UI_QT_HOST);
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const auto run = test_support::runProgram(command, {}, std::chrono::seconds(120));
+        return {run.exitCode, run.out, run.err};
     }
     static int count(const std::string& text, const std::string& what) {
         int n = 0;
@@ -54,15 +45,15 @@ TEST_F(QtHosts, AHostWithoutQtGetsWindowsAndTheConsolesLog) {
     const std::string consoleLog = (dir_ / "console.log").string();
     const std::string qtLog = (dir_ / "qt.log").string();
     const HostRun console =
-        host("demo", {script, "LEDGIX_UI=console", "LEDGIX_UI_LOG=" + consoleLog});
+        host({"demo"}, {script, "LEDGIX_UI=console", "LEDGIX_UI_LOG=" + consoleLog});
     const HostRun qt =
-        host("demo", {script, "LEDGIX_UI=gui", "QT_QPA_PLATFORM=offscreen",
-                      std::string("LEDGIX_UI_PLUGIN=") + UI_QT_PLUGIN, "LEDGIX_UI_LOG=" + qtLog});
+        host({"demo"}, {script, "LEDGIX_UI=gui", "QT_QPA_PLATFORM=offscreen",
+                        std::string("LEDGIX_UI_PLUGIN=") + UI_QT_PLUGIN, "LEDGIX_UI_LOG=" + qtLog});
     EXPECT_EQ(console.out, "result 1\nwindows no\n") << console.err;
     EXPECT_EQ(qt.out, "result 1\nwindows yes\n") << qt.err;
     EXPECT_EQ(count(qt.err, "ledgix ui:"), 0) << qt.err;
-    EXPECT_THAT(read(consoleLog), HasSubstr("\"action\": \"click btnOk\""));
-    EXPECT_EQ(read(qtLog), read(consoleLog));
+    EXPECT_THAT(test_support::readBytes(consoleLog), HasSubstr("\"action\": \"click btnOk\""));
+    EXPECT_EQ(test_support::readBytes(qtLog), test_support::readBytes(consoleLog));
 }
 
 // An installed driver is a link in the driver directory to the module beside
@@ -75,7 +66,7 @@ TEST_F(QtHosts, ALibraryLoadedThroughALinkFindsThePluginBesideItsFile) {
     std::filesystem::create_symlink(UI_QT_PLUGIN, modules / "ledgix-ui-qt.so");
     std::filesystem::create_symlink(modules / "probe.so", drivers / "probe.so");
     useScript("form TfrmProbe\nclick btnOk\n");
-    const HostRun r = host("form " + (drivers / "probe.so").string(),
+    const HostRun r = host({"form", (drivers / "probe.so").string()},
                            {"LEDGIX_UI=gui", "QT_QPA_PLATFORM=offscreen",
                             "LEDGIX_UI_SCRIPT=" + std::string(std::getenv("LEDGIX_UI_SCRIPT"))});
     EXPECT_EQ(r.out, "result 1 windows yes\n") << r.err;
@@ -100,7 +91,7 @@ TEST_F(QtHosts, NoWindowsMeansTheConsoleAndOneLineSayingWhy) {
          "another Qt (libQt5Core.so.5)"},
     };
     for (const auto& c : cases) {
-        const HostRun r = host(std::string("confirm ") + UI_ANSWER_PROBE, c.variables);
+        const HostRun r = host({"confirm", UI_ANSWER_PROBE}, c.variables);
         const std::string label = c.variables.back();
         // Both copies answered on the console with their default buttons.
         EXPECT_EQ(r.out, "answers 6 6\n") << label << "\n" << r.err;
