@@ -2,7 +2,6 @@
 // creates the application itself, on the offscreen platform; where no
 // display opens, the plugin is missing or another Qt runs, the console
 // serves and standard error says why once, however many library copies ask.
-
 #include "qt_fixture.h"
 #include "tests/support/child_process.h"
 
