@@ -17,12 +17,10 @@ int32_t printerName(std::string& name) {
 int32_t taxRatesInteger(int32_t (&rates)[6]) {
     // Drivers of six integer rates export the name with this other type.
     using SixIntegerRates = int32_t (*)(int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*);
-    struct {
-        SixIntegerRates _dfPobierzStawkiPodatkowe;
-    } integerForm{reinterpret_cast<SixIntegerRates>(
-        reinterpret_cast<void (*)()>(serviceBinding().entries()._dfPobierzStawkiPodatkowe))};
-    return LEDGIX_CALL_ENTRY(kNoDriver, integerForm, _dfPobierzStawkiPodatkowe, &rates[0],
-                             &rates[1], &rates[2], &rates[3], &rates[4], &rates[5]);
+    const auto entry = reinterpret_cast<SixIntegerRates>(
+        reinterpret_cast<void (*)()>(serviceBinding().entries()._dfPobierzStawkiPodatkowe));
+    return callEntry(kNoDriver, "_dfPobierzStawkiPodatkowe", entry, &rates[0], &rates[1], &rates[2],
+                     &rates[3], &rates[4], &rates[5]);
 }
 
 int32_t taxRatesReal(double (&rates)[7]) {
