@@ -283,17 +283,25 @@ class TfrmLedgixKonfig : public ui::WiredFormLogic {
         v.close(ui::mrOk);
     }
 
-    void testAndActivate(ui::FormView& v) {
-        PanelDisabled panel(v);
+    // The opening of both tests, under a disabled panel: the values entered
+    // (a driver chosen among them) and the deletion of the old settings
+    // confirmed. False when the test does not run.
+    bool readyToTest(ui::FormView& v) {
         v.setEnabled("btnTestuj2", false);
         if (!valuesEntered(v)) {
             settle(v, false);
-            return;
+            return false;
         }
         if (!confirmed(kConfirmDelete)) {
             v.setEnabled("btnTestuj2", true);
-            return;
+            return false;
         }
+        return true;
+    }
+
+    void testAndActivate(ui::FormView& v) {
+        PanelDisabled panel(v);
+        if (!readyToTest(v)) return;
         DriverTestValues values = testValues(v);
         int rc = 1;
         {
@@ -324,16 +332,7 @@ class TfrmLedgixKonfig : public ui::WiredFormLogic {
 
     void btnTestuj2Click(ui::FormView& v) {
         PanelDisabled panel(v);
-        v.setEnabled("btnTestuj2", false);
-        // Values entered include a chosen driver.
-        if (!valuesEntered(v)) {
-            settle(v, false);
-            return;
-        }
-        if (!confirmed(kConfirmDelete)) {
-            v.setEnabled("btnTestuj2", true);
-            return;
-        }
+        if (!readyToTest(v)) return;
         const int index = v.index("cmbWyborSterownika");
         {
             ui::WaitWindowScope wait("Port: " + v.text("cmbNrPortu") + "   sterownik: " +
